@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "audio_test_support.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
+#include "engine/audio/audio_stream_wav.h"
+
+namespace mv {
+namespace {
+
+class ScopedDriver {
+public:
+    explicit ScopedDriver(const char* name) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had_ = old != nullptr;
+        if (had_) {
+            old_ = old;
+        }
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~ScopedDriver() {
+        if (had_) {
+            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(AudioServer, WithoutADeviceEverythingWorksSilently) {
+    struct Case {
+        const char* name;
+        bool open_device;
+        const char* driver;
+    };
+    for (const Case c : {Case{"not asked", false, "dummy"}, Case{"no such driver", true, "no-such-driver"}}) {
+        SCOPED_TRACE(c.name);
+        ScopedDriver driver(c.driver);
+        AudioServer server(AudioServer::Options{.open_device = c.open_device});
+        EXPECT_FALSE(server.has_output());
+        EXPECT_EQ(server.device_error().empty(), !c.open_device);
+        AudioPlayer player(server.mixer());
+        player.set_stream(AudioStreamWav::from_frames(std::vector<float>(2 * 4800, 0.2f), 48000));
+        player.play();
+        server.update(0.05);
+        EXPECT_TRUE(player.is_playing());
+        server.update(0.06);  // the frame clock plays the tenth of a second through
+        EXPECT_FALSE(player.is_playing());
+    }
+}
+
+// The device thread mixes while the game's thread starts, restarts and frees players.
+TEST(AudioServer, PlayersComeAndGoWhileTheDeviceRuns) {
+    ScopedDriver driver("dummy");
+    AudioServer server;
+    ASSERT_TRUE(server.has_output()) << server.device_error();
+    EXPECT_GT(server.mixer().mix_rate(), 0);
+    auto stream = AudioStreamWav::from_frames(testing_audio::sine(48000, 440.0, 480, 0.3f), 48000);
+    stream->set_loop_mode(AudioStreamWav::LoopMode::Forward);
+    for (int round = 0; round < 200; ++round) {
+        AudioPlayer player(server.mixer());
+        player.set_stream(stream);
+        player.set_volume_db(static_cast<float>(-round % 40));
+        player.play();
+        player.set_pitch_scale(1.0f + round % 3);
+    }
+}
+
+}  // namespace
+}  // namespace mv
