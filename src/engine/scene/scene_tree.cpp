@@ -1,0 +1,292 @@
+#include "engine/scene/scene_tree.h"
+
+#include <algorithm>
+
+#include "engine/scene/canvas_item.h"
+
+namespace mv {
+
+namespace {
+std::vector<SceneTree*>& live_trees() {
+    static std::vector<SceneTree*> trees;
+    return trees;
+}
+}  // namespace
+
+SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
+    live_trees().push_back(this);
+    root_->set_process_mode(ProcessMode::Pausable);
+    root_->propagate_enter(this);
+    root_->propagate_ready();
+}
+
+SceneTree::~SceneTree() {
+    shutdown();
+    std::erase(live_trees(), this);
+}
+
+SceneTree* SceneTree::current() { return live_trees().empty() ? nullptr : live_trees().back(); }
+
+void SceneTree::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it)
+        if (it->on_shutdown) it->on_shutdown();
+    if (Node* scene = current_scene_.get()) {
+        std::unique_ptr<Node> owned = root_->remove_child(scene);
+        owned.reset();
+    }
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it) {
+        if (Node* node = it->node.get()) root_->remove_child(node).reset();
+    }
+    services_.clear();
+    root_->propagate_exit();
+    root_.reset();
+    frees_.clear();
+    deferred_.clear();
+    // Systems may hold timers and tweens whose callbacks refer to nodes: they go last.
+    systems_.clear();
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void SceneTree::step(double delta) {
+    if (shut_down_) return;
+    in_frame_ = true;
+    frame_delta_ = std::max(0.0, delta);
+
+    std::vector<InputEvent> input;
+    if (source_) source_->poll(input, pending_notices_);
+    deliver_notices();
+    input.insert(input.begin(), std::make_move_iterator(pending_input_.begin()),
+                 std::make_move_iterator(pending_input_.end()));
+    pending_input_.clear();
+    for (const InputEvent& event : input) dispatch_input(event);
+
+    run_phase(FramePhase::FrameWaits, frame_delta_);
+    run_phase(FramePhase::Advance, frame_delta_);
+    run_process(frame_delta_);
+    run_phase(FramePhase::Layout, frame_delta_);
+    flush_deferred();
+    flush_frees();
+    run_phase(FramePhase::Render, frame_delta_);
+    if (render_) render_();
+    ++frame_count_;
+    in_frame_ = false;
+}
+
+void SceneTree::run_phase(FramePhase phase, double delta) {
+    // Index loop: a system may create another while running.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->on_phase(phase, delta);
+}
+
+void SceneTree::deliver_notices() {
+    std::vector<WindowNotice> notices;
+    notices.swap(pending_notices_);
+    bool resized = false;
+    for (const WindowNotice& n : notices) {
+        switch (n.type) {
+            case WindowNotice::Type::SizeChanged:
+                // Several per change are normal; screens rebuild once, for the final size.
+                if (n.size.x > 0 && n.size.y > 0 && !(n.size == canvas_size_)) {
+                    canvas_size_ = n.size;
+                    resized = true;
+                }
+                break;
+            case WindowNotice::Type::CloseRequested: close_requested.emit(); break;
+            case WindowNotice::Type::FocusIn: focus_changed.emit(true); break;
+            case WindowNotice::Type::FocusOut: focus_changed.emit(false); break;
+            case WindowNotice::Type::AppPaused: app_paused_changed.emit(true); break;
+            case WindowNotice::Type::AppResumed: app_paused_changed.emit(false); break;
+            case WindowNotice::Type::VisibilityChanged: visibility_changed.emit(n.flag); break;
+            case WindowNotice::Type::OrientationChanged: orientation_changed.emit(n.orientation); break;
+        }
+    }
+    if (resized) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->on_canvas_resized();
+        size_changed.emit();
+    }
+}
+
+void SceneTree::set_canvas_size(Vec2 size) {
+    if (size.x <= 0 || size.y <= 0 || size == canvas_size_) return;
+    canvas_size_ = size;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->on_canvas_resized();
+    size_changed.emit();
+}
+
+namespace {
+void collect(Node& node, std::vector<WeakRef<Node>>& out, bool (Node::*flag)() const) {
+    if ((node.*flag)()) out.emplace_back(&node);
+    for (const auto& c : node.children()) collect(*c, out, flag);
+}
+}  // namespace
+
+void SceneTree::run_process(double delta) {
+    std::vector<WeakRef<Node>> nodes;
+    collect(*root_, nodes, &Node::is_processing);
+    for (const auto& ref : nodes) {
+        Node* node = ref.get();
+        if (node && node->tree() == this && node->is_processing() && node->can_process()) node->_process(delta);
+    }
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void SceneTree::dispatch_input(const InputEvent& event) {
+    if (shut_down_) return;
+    dispatch_one(event);
+    const bool first_finger = event.finger == 0;
+    if (emulate_mouse_from_touch_ && first_finger &&
+        (event.type == InputEvent::Type::Touch || event.type == InputEvent::Type::TouchDrag)) {
+        InputEvent mouse = event.type == InputEvent::Type::Touch
+                               ? InputEvent::mouse_button(event.global_position, MouseButton::Left, event.pressed)
+                               : InputEvent::mouse_motion(event.global_position, event.relative,
+                                                          mouse_button_bit(MouseButton::Left));
+        if (event.type == InputEvent::Type::Touch && !event.pressed) mouse.button_mask = 0;
+        mouse.emulated_from_touch = true;
+        dispatch_one(mouse);
+    }
+}
+
+void SceneTree::dispatch_one(const InputEvent& event) {
+    input_handled_ = false;
+    if (event.is_mouse()) pointer_position_ = event.global_position;
+    input_observed.emit(event);
+
+    std::vector<WeakRef<Node>> nodes;
+    collect(*root_, nodes, &Node::is_processing_input);
+    for (const auto& ref : nodes) {
+        if (input_handled_) return;
+        Node* node = ref.get();
+        if (node && node->tree() == this && node->can_process()) node->_input(event);
+    }
+    if (input_handled_) return;
+
+    for (std::size_t i = 0; i < systems_.size() && !input_handled_; ++i)
+        if (systems_[i].second->on_gui_input(event)) input_handled_ = true;
+    if (input_handled_) return;
+
+    nodes.clear();
+    collect(*root_, nodes, &Node::is_processing_unhandled_input);
+    for (const auto& ref : nodes) {
+        if (input_handled_) return;
+        Node* node = ref.get();
+        if (node && node->tree() == this && node->can_process()) node->_unhandled_input(event);
+    }
+}
+
+// --- deferred ---------------------------------------------------------------------------------
+
+void SceneTree::call_deferred(std::function<void()> fn) {
+    if (fn) deferred_.push_back({nullptr, false, std::move(fn)});
+}
+
+void SceneTree::call_deferred(const Object* owner, std::function<void()> fn) {
+    if (!fn) return;
+    if (!owner) return call_deferred(std::move(fn));
+    if (!owner->is_alive()) return;
+    deferred_.push_back({owner->life(), true, std::move(fn)});
+}
+
+void SceneTree::flush_deferred() {
+    // Calls queued while this runs join the same flush, in order.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        Deferred call = std::move(deferred_[i]);
+        if (call.owned && !(call.owner && call.owner->object)) continue;
+        call.fn();
+    }
+    deferred_.clear();
+}
+
+void SceneTree::queue_delete(std::unique_ptr<Node> node) {
+    if (node) frees_.push_back(std::move(node));
+}
+
+void SceneTree::flush_frees() {
+    while (!frees_.empty()) {
+        std::vector<std::unique_ptr<Node>> batch;
+        batch.swap(frees_);
+        batch.clear();  // destructors may queue more
+    }
+}
+
+// --- groups -----------------------------------------------------------------------------------
+
+std::vector<Node*> SceneTree::nodes_in_group(std::string_view group, const Node* under) const {
+    std::vector<Node*> out;
+    Node* start = const_cast<Node*>(under ? under : root_.get());
+    if (!start) return out;
+    start->walk([&](Node& n) {
+        if (n.is_in_group(group)) out.push_back(&n);
+        return true;
+    });
+    return out;
+}
+
+// --- scenes -----------------------------------------------------------------------------------
+
+void SceneTree::register_scene(std::string path, SceneFactory factory) {
+    for (auto& [p, f] : scenes_) {
+        if (p == path) {
+            f = std::move(factory);
+            return;
+        }
+    }
+    scenes_.emplace_back(std::move(path), std::move(factory));
+}
+
+bool SceneTree::has_scene(std::string_view path) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.first == path; });
+}
+
+std::unique_ptr<Node> SceneTree::instantiate_scene(std::string_view path) const {
+    for (const auto& [p, f] : scenes_)
+        if (p == path && f) return f();
+    return nullptr;
+}
+
+int SceneTree::change_scene_to_path(std::string_view path) {
+    if (!has_scene(path)) return SCENE_ERR_NOT_REGISTERED;
+    std::unique_ptr<Node> scene = instantiate_scene(path);
+    if (!scene) return SCENE_ERR_CANT_CREATE;
+    return change_scene_to_node(std::move(scene));
+}
+
+int SceneTree::change_scene_to_node(std::unique_ptr<Node> scene) {
+    if (!scene || scene->parent() || shut_down_) return SCENE_ERR_INVALID;
+    if (Node* old = current_scene_.get()) old->queue_free();
+    Node* added = root_->add_child(std::move(scene));
+    current_scene_ = WeakRef<Node>(added);
+    return SCENE_OK;
+}
+
+std::optional<bool> SceneTree::ask_screen(std::string_view query) const {
+    const Node* scene = current_scene_.get();
+    if (!scene) return std::nullopt;
+    return scene->answer_query(query);
+}
+
+// --- services ---------------------------------------------------------------------------------
+
+Node* SceneTree::add_service(std::string name, std::unique_ptr<Node> node, std::function<void()> on_shutdown) {
+    if (!node || shut_down_ || service(name)) return nullptr;
+    node->set_name(name);
+    Node* raw = root_->add_child(std::move(node));
+    if (!raw) return nullptr;
+    // Services sit before the screen so that they process and receive input first.
+    std::size_t index = 0;
+    for (const auto& s : services_)
+        if (s.node) ++index;
+    root_->move_child(raw, index);
+    services_.push_back({std::move(name), WeakRef<Node>(raw), std::move(on_shutdown)});
+    return raw;
+}
+
+Node* SceneTree::service(std::string_view name) const {
+    for (const auto& s : services_)
+        if (s.name == name) return s.node.get();
+    return nullptr;
+}
+
+}  // namespace mv
