@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""Writes every sound of the game: the cues to assets/current/audio/sfx/ and the music tracks to
+assets/current/audio/. Deterministic: each sound is seeded from its own name.
+
+Usage: make_sounds.py [--only NAME ...] [--out DIR]
+Run with Debian's /usr/bin/python3 (python3-numpy).
+"""
+import argparse
+import pathlib
+import sys
+import zlib
+
+import numpy as np
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import cues  # noqa: E402
+import music  # noqa: E402
+import synth as s  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def seed_of(name):
+    return zlib.crc32(name.encode("utf-8"))
+
+
+def trim_tail(x, floor_db=-66.0):
+    """Drops the inaudible end of a reverb tail (below floor_db of the peak, held 10 ms)."""
+    level = np.abs(x) / (np.max(np.abs(x)) or 1.0)
+    loud = np.nonzero(level > s.db(floor_db))[0]
+    end = int(loud[-1]) + s.samples(0.01, cues.SR) if len(loud) else len(x)
+    return x[:min(end, len(x))]
+
+
+def seam_report(x):
+    """How the loop's end meets its start, against the track's own sample-to-sample steps."""
+    steps = np.abs(np.diff(x))
+    seam = abs(float(x[0] - x[-1]))
+    return seam, float(np.percentile(steps, 99.9))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--only", nargs="*", default=None)
+    parser.add_argument("--out", default=str(ROOT / "assets/current/audio"))
+    args = parser.parse_args()
+    out = pathlib.Path(args.out)
+    (out / "sfx").mkdir(parents=True, exist_ok=True)
+    wanted = set(args.only) if args.only else None
+
+    for name, design, peak in cues.all_cues():
+        if wanted and name not in wanted:
+            continue
+        x = trim_tail(design(cues.SR, s.Rng(seed_of(name))))
+        x = s.fade_edges(x, cues.SR, 0.0005, 0.02)
+        x = s.normalise_peak(x, peak)
+        s.write_wav(out / "sfx" / f"{name}.wav", x, cues.SR)
+        p, r = s.stats(x)
+        print(f"sfx/{name}.wav  {len(x) / cues.SR:5.2f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS")
+
+    for name, track in music.TRACKS.items():
+        if wanted and name not in wanted:
+            continue
+        x = music.render(track, s.Rng(seed_of(name)))
+        s.write_wav(out / f"{name}.wav", x, music.SR)
+        p, r = s.stats(x)
+        seam, step = seam_report(x)
+        print(f"{name}.wav  {len(x) / music.SR:5.1f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS  "
+              f"seam step {seam:.4f} (99.9% of steps below {step:.4f})")
+
+
+if __name__ == "__main__":
+    main()
