@@ -261,3 +261,35 @@ def stars(seed, x0, y0, x1, y1, n, rmax=2.2, col="#f4ead0"):
         out.append(f'<circle cx="{r.uniform(x0, x1):.1f}" cy="{r.uniform(y0, y1):.1f}" '
                    f'r="{r.uniform(0.5, rmax):.1f}" fill="{col}" opacity="{r.uniform(0.3, 0.9):.2f}"/>')
     return "".join(out)
+
+
+def mix(a, b, t):
+    """Blend two #rrggbb colours: t = 0 gives a, 1 gives b."""
+    a, b = _long(a), _long(b)
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ca, cb))
+
+
+def _long(c):
+    return "#" + "".join(ch * 2 for ch in c[1:]) if len(c) == 4 else c
+
+
+def tone(doc, col, light=0.35, dark=0.5, angle=(0, 0, 0.3, 1)):
+    """A gradient from a lit to a shaded version of one colour."""
+    return doc.lin([(0, mix(col, "#fff4dc", light)), (0.5, col), (1, mix(col, "#02060c", dark))], *angle)
+
+
+WARM = "#ffb866"
+MOON = "#bff0e4"
+
+
+def form(doc, d, col, rim=WARM, off=(14, 8), soft=6, light=0.3, dark=0.55, outline="#05080c", sw=3):
+    """A painted form: tonal gradient fill, light rim from one side and a thin
+    dark contour so the shape holds against any ground."""
+    return doc.body_shape(d, tone(doc, col, light, dark), rim=rim, off=off, soft=soft,
+                          stroke=outline, sw=sw)
+
+
+def shadow(doc, cx, cy, rx, ry, op=0.55):
+    return f'<path d="{ellipse(cx, cy, rx, ry)}" fill="#000" opacity="{op}" filter="{doc.blur(ry * 0.6)}"/>'
