@@ -1,0 +1,171 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream_wav.h"
+#include "engine/base/clock.h"
+#include "engine/io/file_access.h"
+
+namespace mirre::testing_audio {
+
+// Records what the service asks of the window.
+class FakeDisplay : public DisplayPort {
+public:
+    bool headless = false;
+    bool mobile = false;
+    bool web = false;
+    ScreenArea usable{0, 0, 1920, 1080};
+
+    int fullscreen_calls = 0;
+    int windowed_calls = 0;
+    std::vector<ScreenArea> window_areas;
+    bool quit_on_close = true;
+
+    bool is_headless() const override { return headless; }
+    bool is_mobile() const override { return mobile; }
+    bool is_web() const override { return web; }
+    void set_fullscreen() override { ++fullscreen_calls; }
+    void set_windowed() override { ++windowed_calls; }
+    ScreenArea usable_area() const override { return usable; }
+    void set_window_area(const ScreenArea& area) override { window_areas.push_back(area); }
+    void set_quit_on_close(bool quit) override { quit_on_close = quit; }
+};
+
+// A service on a silent mixer, a fake display, a manual clock, a temporary settings file and
+// one-second sounds for whichever data files the test says exist.
+class AudioManagerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        mv::set_clock_override([this] { return now_usec_; });
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mv_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        mv::set_after_write_hook([this](const std::filesystem::path& path) {
+            if (path == settings_path()) {
+                ++settings_writes;
+            }
+        });
+        for (std::string_view cue : CUES) {
+            files.insert(cue_path(cue));
+        }
+        for (std::string_view cue : CUES_WITH_VARIANTS) {
+            for (const auto& path : cue_variant_paths(cue)) {
+                files.insert(path);
+            }
+        }
+        files.insert(std::string(MUSIC_PATH));
+        for (int id = 1; id <= 4; ++id) {
+            files.insert("assets/current/audio/scenario_" + std::to_string(id) + ".wav");
+        }
+    }
+
+    void TearDown() override {
+        service.reset();
+        mv::set_after_write_hook({});
+        mv::set_clock_override({});
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path settings_path() const { return dir_ / AudioManager::SETTINGS_FILE; }
+
+    void write_settings(const std::string& text) {
+        std::ofstream(settings_path()) << text;
+    }
+
+    std::string read_settings() const {
+        std::ifstream in(settings_path());
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    AudioManager& start() {
+        AudioManagerHost host;
+        host.mixer = &mixer;
+        host.device_output = device_output;
+        host.display = &display;
+        host.settings_path = settings_path();
+        host.file_exists = [this](const std::string& path) { return files.count(path) > 0; };
+        host.load_stream = [this](const std::string& path) -> mv::AudioLoad<mv::AudioStream> {
+            ++loads[path];
+            if (!files.count(path) || unloadable.count(path)) {
+                return {nullptr, path + ": missing"};
+            }
+            auto stream = mv::AudioStreamWav::from_frames(std::vector<float>(2 * sound_rate, 0.25f), sound_rate);
+            stream->set_path(path);
+            return {stream, {}};
+        };
+        host.quit = [this] { ++quits; };
+        service = std::make_unique<AudioManager>(std::move(host));
+        return *service;
+    }
+
+    // Moves the clock and the service's frame time together.
+    void advance(double seconds) {
+        now_usec_ += static_cast<std::uint64_t>(std::llround(seconds * 1e6));
+        if (service) {
+            service->process(seconds);
+        }
+    }
+    void advance_in_steps(double seconds, double step = 1.0 / 60.0) {
+        for (double done = 0.0; done < seconds - 1e-9; done += step) {
+            advance(std::min(step, seconds - done));
+        }
+    }
+
+    // The files the cue players are sounding, in player order.
+    std::vector<std::string> sounding() const {
+        std::vector<std::string> paths;
+        for (int i = 0; i < SFX_PLAYER_COUNT; ++i) {
+            const auto& player = service->sfx_player(i);
+            if (player.is_playing()) {
+                paths.push_back(player.stream()->path());
+            }
+        }
+        return paths;
+    }
+    // Lets every sounding cue end.
+    void finish_cues() {
+        std::vector<float> out(2 * 4096);
+        for (int i = 0; i < 20; ++i) {
+            mixer.mix(out.data(), 4096);
+        }
+    }
+    std::string music_path() const {
+        const auto& stream = service->music_player().stream();
+        return stream ? stream->path() : std::string();
+    }
+
+    mv::AudioMixer mixer{48000};
+    bool device_output = true;
+    int sound_rate = 22050;
+    FakeDisplay display;
+    std::set<std::string> files;
+    std::set<std::string> unloadable;
+    std::map<std::string, int> loads;
+    int quits = 0;
+    int settings_writes = 0;
+    std::unique_ptr<AudioManager> service;
+
+private:
+    std::uint64_t now_usec_ = 5'000'000;
+    std::filesystem::path dir_;
+};
+
+inline std::string sfx(const std::string& name) {
+    return "assets/current/audio/sfx/" + name + ".wav";
+}
+
+}  // namespace mirre::testing_audio

@@ -1,0 +1,258 @@
+#include "audio_manager_fixture.h"
+
+namespace mirre {
+namespace {
+
+using testing_audio::AudioManagerTest;
+using testing_audio::sfx;
+
+const std::string MENU(MUSIC_PATH);
+std::string battle(int id) {
+    return "assets/current/audio/scenario_" + std::to_string(id) + ".wav";
+}
+
+TEST_F(AudioManagerTest, MenuMusicFadesInAtStart) {
+    auto& audio = start();
+    EXPECT_EQ(music_path(), MENU);
+    EXPECT_TRUE(audio.music_player().is_playing());
+    EXPECT_EQ(audio.music_player().bus(), "Music");
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
+    advance(0.45);
+    EXPECT_NEAR(audio.music_player().volume_db(), (-80.0f - 6.60f) / 2, 0.01f);  // sine midpoint
+    advance(0.45);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+    EXPECT_EQ(mixer.bus_send(mixer.bus_index("Music")), "Master");
+    EXPECT_EQ(mixer.bus_send(mixer.bus_index("SFX")), "Master");
+    EXPECT_EQ(audio.sfx_player(11).name(), "MirreVantleSFX11");
+    EXPECT_EQ(audio.sfx_player(0).bus(), "SFX");
+}
+
+TEST_F(AudioManagerTest, ExistingBusesAreReusedAndRouted) {
+    mixer.add_bus();
+    mixer.set_bus_name(1, "SFX");
+    mixer.set_bus_send(1, "Nowhere");
+    start();
+    EXPECT_EQ(mixer.bus_count(), 3);
+    EXPECT_EQ(mixer.bus_index("SFX"), 1);
+    EXPECT_EQ(mixer.bus_name(2), "Music");
+    EXPECT_EQ(mixer.bus_send(1), "Master");
+}
+
+TEST_F(AudioManagerTest, MusicGainForEachContextAndDuck) {
+    auto& audio = start();
+    audio.start_battle_music(2);
+    advance_in_steps(2.0);
+    EXPECT_EQ(music_path(), battle(2));
+    struct Case {
+        bool result;
+        bool entrance;
+        float db;
+    };
+    for (const Case c : {Case{false, false, -4.44f}, Case{true, false, -8.59f}, Case{false, true, -12.84f},
+                         Case{true, true, -16.99f}}) {
+        audio.set_result_duck(c.result);
+        audio.set_card_sequence_duck(c.entrance);
+        advance(1.0);
+        EXPECT_NEAR(audio.music_player().volume_db(), c.db, 0.01f) << c.result << c.entrance;
+    }
+    audio.set_result_duck(false);
+    audio.set_card_sequence_duck(false);
+    audio.set_music_context("menu");
+    advance_in_steps(2.0);
+    EXPECT_EQ(music_path(), MENU);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+}
+
+TEST_F(AudioManagerTest, TheMenusOwnRequestAtFirstStartChangesNothing) {
+    auto& audio = start();
+    advance(1.0);
+    audio.set_music_context("menu");
+    EXPECT_EQ(audio.music_transition_db(), 0.0f);
+    advance(0.6);
+    EXPECT_EQ(music_path(), MENU);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+}
+
+TEST_F(AudioManagerTest, BattleMusicRestartsOnEveryCall) {
+    auto& audio = start();
+    audio.start_battle_music(3);
+    EXPECT_EQ(audio.selected_scenario_id, 3);
+    advance_in_steps(2.0);
+    EXPECT_EQ(music_path(), battle(3));
+    audio.start_battle_music();  // a rematch keeps the scenario
+    advance_in_steps(0.3);
+    EXPECT_LT(audio.music_player().volume_db(), -30.0f);
+    EXPECT_GT(audio.music_player().volume_db(), -80.0f);
+    advance_in_steps(0.25);
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);  // faded out after 0.55 s, restarted
+    EXPECT_TRUE(audio.music_player().is_playing());
+    advance_in_steps(0.55);
+    EXPECT_NEAR(audio.music_player().volume_db(), (-80.0f - 4.44f) / 2, 0.5f);
+    advance_in_steps(0.55);
+    EXPECT_NEAR(audio.music_player().volume_db(), -4.44f, 0.01f);
+    EXPECT_EQ(loads[battle(3)], 1);  // cached
+}
+
+// The duel opens with a track change and the entrance duck at once: both must take effect.
+TEST_F(AudioManagerTest, TrackChangeAndDuckFadeApplyTogether) {
+    auto& audio = start();
+    advance(1.0);
+    audio.start_battle_music(1);
+    audio.set_card_sequence_duck(true);
+    float previous = audio.music_player().volume_db();
+    for (int frame = 0; frame < 30; ++frame) {  // 0.5 s of the 0.55 s fade-out
+        advance(1.0 / 60.0);
+        const float now = audio.music_player().volume_db();
+        EXPECT_LE(now, previous + 1e-4f) << frame;
+        EXPECT_NEAR(now, std::max(-80.0f, audio.music_gain_db() + audio.music_transition_db()), 1e-4f);
+        previous = now;
+    }
+    EXPECT_NEAR(audio.music_gain_db(), -12.84f, 0.01f);  // the duck's fade ran meanwhile
+    advance_in_steps(0.1);
+    EXPECT_EQ(music_path(), battle(1));
+    advance_in_steps(1.1);
+    EXPECT_NEAR(audio.music_player().volume_db(), -12.84f, 0.01f);
+    EXPECT_EQ(audio.music_transition_db(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, AMissingTrackLeavesThePreviousOneSilentUntilTheNextGainChange) {
+    files.erase(battle(4));
+    auto& audio = start();
+    advance(1.0);
+    audio.start_battle_music(4);
+    advance_in_steps(2.0);
+    EXPECT_EQ(music_path(), MENU);
+    EXPECT_TRUE(audio.music_player().is_playing());
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
+    audio.set_result_duck(false);
+    advance(0.6);
+    EXPECT_NEAR(audio.music_player().volume_db(), -4.44f, 0.01f);  // duel gain on the old track
+    files.insert(battle(4));
+    audio.start_battle_music(4);
+    advance_in_steps(2.0);
+    EXPECT_EQ(music_path(), battle(4));  // a failed load is tried again
+}
+
+TEST_F(AudioManagerTest, SilentMusicKeepsPlayingAtMinusEighty) {
+    auto& audio = start();
+    advance(1.0);
+    audio.set_music_level(0.0);
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);  // at once, no fade
+    EXPECT_TRUE(audio.music_player().is_playing());
+    audio.set_music_level(0.6);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+    audio.set_music_muted(true);
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
+    EXPECT_TRUE(audio.music_player().is_playing());
+}
+
+TEST_F(AudioManagerTest, FocusFadesTheMusicOutAndBack) {
+    auto& audio = start();
+    advance(1.0);
+    display.focus_changed.emit(false);
+    advance(0.325);
+    EXPECT_NEAR(audio.music_player().volume_db(), (-6.60f - 80.0f) / 2, 0.01f);
+    advance(0.325);
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
+    display.focus_changed.emit(true);
+    advance(0.65);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+}
+
+TEST_F(AudioManagerTest, WebBuildStaysSilentUntilTheFirstPress) {
+    display.web = true;
+    auto& audio = start();
+    EXPECT_FALSE(audio.music_player().is_playing());
+    advance(1.0);
+    audio.play_ui("ui_confirm");
+    EXPECT_TRUE(sounding().empty());
+    audio.observe_input(AudioManager::Gesture::KeyPress, /*echo=*/true);
+    audio.observe_input(AudioManager::Gesture::Other);
+    EXPECT_FALSE(audio.music_player().is_playing());
+    audio.observe_input(AudioManager::Gesture::TouchPress);
+    EXPECT_TRUE(audio.music_player().is_playing());
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);  // the start fade is over
+    audio.play_ui("ui_confirm");
+    EXPECT_EQ(sounding().size(), 1u);
+}
+
+TEST_F(AudioManagerTest, LaterGesturesReactivateAndRestartTheMusic) {
+    display.web = true;
+    auto& audio = start();
+    audio.observe_input(AudioManager::Gesture::MouseButtonPress);
+    advance(1.0);
+    audio.set_app_audio_active(false);
+    audio.observe_input(AudioManager::Gesture::KeyPress);
+    advance(0.7);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+    audio.request_exit();
+    audio.observe_input(AudioManager::Gesture::KeyPress);  // inert once closing
+    EXPECT_FALSE(audio.music_player().is_playing());
+}
+
+TEST_F(AudioManagerTest, DesktopIgnoresTheUnlockGestures) {
+    auto& audio = start();
+    audio.set_app_audio_active(false);
+    audio.observe_input(AudioManager::Gesture::MouseButtonPress);
+    advance(1.0);
+    EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
+}
+
+TEST_F(AudioManagerTest, HeadlessStartsNoSound) {
+    display.headless = true;
+    auto& audio = start();
+    EXPECT_FALSE(audio.audio_output());
+    EXPECT_FALSE(audio.music_player().is_playing());
+    audio.start_battle_music(2);
+    advance_in_steps(2.0);
+    EXPECT_FALSE(audio.music_player().is_playing());
+    EXPECT_EQ(display.fullscreen_calls, 0);
+}
+
+TEST_F(AudioManagerTest, ExitReleasesOnceAndQuitsOnceAfterThreeTenths) {
+    auto& audio = start();
+    audio.play_ui("ui_back");
+    display.close_requested.emit();
+    EXPECT_TRUE(audio.closing());
+    EXPECT_FALSE(audio.music_player().is_playing());
+    EXPECT_EQ(audio.music_player().stream(), nullptr);
+    EXPECT_TRUE(sounding().empty());
+    advance(0.2);
+    audio.request_exit();  // does not restart the timer
+    advance(0.09);
+    EXPECT_EQ(quits, 0);
+    advance(0.02);
+    EXPECT_EQ(quits, 1);
+    advance(1.0);
+    EXPECT_EQ(quits, 1);
+    audio.play_ui("ui_back");  // the cues are gone
+    EXPECT_TRUE(sounding().empty());
+}
+
+TEST_F(AudioManagerTest, StopAndReleaseKeepsTheTrackCache) {
+    auto& audio = start();
+    audio.stop_and_release();
+    EXPECT_EQ(audio.music_player().stream(), nullptr);
+    audio.set_music_context("duel");
+    advance_in_steps(1.0);
+    audio.set_music_context("menu");
+    advance_in_steps(1.0);
+    EXPECT_EQ(music_path(), MENU);
+    EXPECT_EQ(loads[MENU], 1);
+}
+
+TEST_F(AudioManagerTest, TracksLoopOverTheWholeFileAtItsOwnRate) {
+    sound_rate = 22050;  // the mixer runs at 48 kHz
+    auto& audio = start();
+    const auto* wav = dynamic_cast<const mv::AudioStreamWav*>(audio.music_player().stream().get());
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(wav->loop_mode(), mv::AudioStreamWav::LoopMode::Forward);
+    EXPECT_EQ(wav->loop_begin(), 0);
+    EXPECT_EQ(wav->loop_end(), wav->frame_count());
+    std::vector<float> out(2 * 48000);
+    mixer.mix(out.data(), 48000);  // past the one-second file
+    EXPECT_TRUE(audio.music_player().is_playing());
+}
+
+}  // namespace
+}  // namespace mirre
