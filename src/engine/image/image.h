@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+
+namespace mv {
+
+enum class ImageFormat { Rgba8, L8 };
+enum class ResizeFilter { Nearest, Bilinear };
+
+// A CPU-side picture: tightly packed rows, top row first. RGBA8 is straight (not premultiplied)
+// alpha; L8 is one channel (masks, glyph coverage).
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, ImageFormat format = ImageFormat::Rgba8);
+
+    // PNG (or anything SDL_image decodes) from a file or from memory; SVG files are rasterised at
+    // their own size. Missing or corrupt data gives nullopt, never a partial image.
+    static std::optional<Image> load(const std::string& path);
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // An SVG rasterised at width × height (0 for one of them keeps the aspect ratio).
+    static std::optional<Image> load_svg(const std::string& path, int width, int height);
+    bool save_png(const std::string& path) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    ImageFormat format() const { return format_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    int bytes_per_pixel() const { return format_ == ImageFormat::Rgba8 ? 4 : 1; }
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+    std::size_t byte_size() const { return pixels_.size(); }
+
+    // Out-of-range reads give transparent black; out-of-range writes are ignored.
+    Color get_pixel(int x, int y) const;
+    void set_pixel(int x, int y, const Color& color);
+    void fill(const Color& color);
+
+    // Bounding box of pixels that are not fully transparent (L8: not zero); empty when none.
+    Rect2i used_rect() const;
+    // The part of `rect` inside the image.
+    Image crop(Rect2i rect) const;
+    Image resized(int width, int height, ResizeFilter filter) const;
+    Image converted(ImageFormat format) const;
+    // Copies (replacing, not blending) `src_rect` of `src` to (dx, dy), clipped on both sides.
+    void blit(const Image& src, Rect2i src_rect, int dx, int dy);
+    // Replaces the 4-connected region of pixels equal to the one at (x, y) with `color`.
+    void flood_fill(int x, int y, const Color& color);
+
+    bool operator==(const Image&) const = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    ImageFormat format_ = ImageFormat::Rgba8;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace mv

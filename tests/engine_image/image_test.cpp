@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/image/image.h"
+#include "engine/image/image_cache.h"
+
+namespace mv {
+namespace {
+
+const std::string kOut = std::string(MV_BINARY_DIR) + "/test_output/engine_image";
+
+Image checker_2x2() {
+    Image img(2, 2);
+    img.set_pixel(0, 0, {1, 0, 0, 1});
+    img.set_pixel(1, 0, {0, 1, 0, 1});
+    img.set_pixel(0, 1, {0, 0, 1, 1});
+    img.set_pixel(1, 1, {1, 1, 1, 1});
+    return img;
+}
+
+std::string write_file(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(kOut);
+    const std::string path = kOut + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Image, UsedRectBoundsNonTransparentPixels) {
+    struct Case { ImageFormat format; std::vector<std::pair<int, int>> opaque; Rect2i expected; };
+    const Case cases[] = {
+        {ImageFormat::Rgba8, {}, {}},
+        {ImageFormat::Rgba8, {{3, 2}}, {3, 2, 1, 1}},
+        {ImageFormat::Rgba8, {{1, 4}, {6, 1}}, {1, 1, 6, 4}},
+        {ImageFormat::L8, {{0, 0}, {7, 5}}, {0, 0, 8, 6}},
+    };
+    for (const Case& c : cases) {
+        Image img(8, 6, c.format);
+        // Colour with zero alpha must not count as used.
+        if (c.format == ImageFormat::Rgba8) img.set_pixel(5, 5, {1, 1, 1, 0});
+        for (auto [x, y] : c.opaque) img.set_pixel(x, y, {1, 1, 1, 0.01f});
+        EXPECT_EQ(img.used_rect(), c.expected);
+    }
+}
+
+TEST(Image, CropClipsToTheImage) {
+    const Image img = checker_2x2();
+    const Image right = img.crop({1, -5, 10, 10});
+    ASSERT_EQ(right.width(), 1);
+    ASSERT_EQ(right.height(), 2);
+    EXPECT_EQ(right.get_pixel(0, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(right.get_pixel(0, 1), Color(1, 1, 1, 1));
+    EXPECT_TRUE(img.crop({5, 5, 2, 2}).empty());
+}
+
+TEST(Image, ResizeNearestKeepsBlocksBilinearBlends) {
+    const Image img = checker_2x2();
+    const Image nearest = img.resized(4, 4, ResizeFilter::Nearest);
+    EXPECT_EQ(nearest.get_pixel(1, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(nearest.get_pixel(2, 1), Color(0, 1, 0, 1));
+    EXPECT_EQ(nearest.get_pixel(3, 3), Color(1, 1, 1, 1));
+
+    const Image linear = img.resized(4, 1, ResizeFilter::Bilinear);
+    // Outer samples clamp to the edge pixels; inner ones mix both rows and columns.
+    const Color inner = linear.get_pixel(1, 0);
+    EXPECT_GT(inner.r, 0.3f);
+    EXPECT_GT(inner.g, 0.2f);
+    EXPECT_GT(inner.b, 0.3f);
+    EXPECT_TRUE(img.resized(0, 3, ResizeFilter::Bilinear).empty());
+}
+
+TEST(Image, BlitClipsAtEveryEdge) {
+    struct Case { Rect2i src; int dx, dy; std::vector<std::pair<int, int>> painted; };
+    const Case cases[] = {
+        {{0, 0, 2, 2}, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {{0, 0, 2, 2}, -1, -1, {{0, 0}}},
+        {{0, 0, 2, 2}, 2, 2, {{2, 2}}},
+        {{-1, 0, 2, 1}, 0, 0, {{1, 0}}},
+        {{0, 0, 2, 2}, 5, 5, {}},
+    };
+    Image src(2, 2);
+    src.fill({1, 0, 0, 1});
+    for (const Case& c : cases) {
+        Image dst(3, 3);
+        dst.blit(src, c.src, c.dx, c.dy);
+        int count = 0;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) count += dst.get_pixel(x, y).a > 0 ? 1 : 0;
+        EXPECT_EQ(count, static_cast<int>(c.painted.size()));
+        for (auto [x, y] : c.painted) EXPECT_EQ(dst.get_pixel(x, y).r, 1.0f) << x << "," << y;
+    }
+}
+
+TEST(Image, FloodFillStopsAtBorders) {
+    // A ring splits inside from outside; filling outside leaves the hole untouched.
+    Image img(7, 7);
+    for (int i = 1; i < 6; ++i) {
+        img.set_pixel(i, 1, {0, 0, 0, 1});
+        img.set_pixel(i, 5, {0, 0, 0, 1});
+        img.set_pixel(1, i, {0, 0, 0, 1});
+        img.set_pixel(5, i, {0, 0, 0, 1});
+    }
+    img.flood_fill(0, 0, {0, 1, 0, 1});
+    EXPECT_EQ(img.get_pixel(6, 6), Color(0, 1, 0, 1));
+    EXPECT_EQ(img.get_pixel(3, 3).a, 0.0f);
+    EXPECT_EQ(img.get_pixel(1, 1), Color(0, 0, 0, 1));
+    img.flood_fill(3, 3, {0, 0, 1, 1});
+    EXPECT_EQ(img.get_pixel(3, 3), Color(0, 0, 1, 1));
+    img.flood_fill(-1, 3, {1, 1, 1, 1});  // outside: nothing happens
+    EXPECT_EQ(img.get_pixel(0, 3), Color(0, 1, 0, 1));
+}
+
+TEST(Image, PngRoundTripAndBadFiles) {
+    std::filesystem::create_directories(kOut);
+    const Image img = checker_2x2();
+    const std::string path = kOut + "/checker.png";
+    ASSERT_TRUE(img.save_png(path));
+    const auto back = Image::load(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, img);
+
+    EXPECT_FALSE(Image::load(kOut + "/missing.png").has_value());
+    EXPECT_FALSE(Image::load(write_file("corrupt.png", "\x89PNG\r\n\x1a\nnot really")).has_value());
+    EXPECT_FALSE(Image::decode({}).has_value());
+    EXPECT_FALSE(Image().save_png(kOut + "/empty.png"));
+}
+
+TEST(Image, SvgRasterisesAtTheAskedSize) {
+    const std::string path = write_file(
+        "square.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+        R"(<rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)");
+    const auto big = Image::load_svg(path, 40, 40);
+    ASSERT_TRUE(big.has_value());
+    EXPECT_EQ(big->width(), 40);
+    EXPECT_EQ(big->height(), 40);
+    EXPECT_GT(big->get_pixel(5, 20).r, 0.9f);
+    EXPECT_LT(big->get_pixel(35, 20).a, 0.1f);
+    EXPECT_FALSE(Image::load_svg(write_file("bad.svg", "<svg"), 10, 10).has_value());
+}
+
+TEST(ImageCache, SamePathSameIdEvenWhenMissing) {
+    ImageCache cache;
+    const std::string path = kOut + "/cached.png";
+    std::filesystem::create_directories(kOut);
+    ASSERT_TRUE(checker_2x2().save_png(path));
+    const auto a = cache.get(path);
+    const auto b = cache.get(path);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.image.get(), b.image.get());
+    const auto missing = cache.get(kOut + "/nope.png");
+    EXPECT_EQ(missing.image, nullptr);
+    EXPECT_NE(missing.id, a.id);
+    cache.clear();
+    EXPECT_EQ(cache.get(path).id, a.id);
+}
+
+}  // namespace
+}  // namespace mv
