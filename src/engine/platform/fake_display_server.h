@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/display_server.h"
+
+namespace mv {
+
+// A display with no window, for tests: every setter is remembered and notices are injected.
+class FakeDisplayServer final : public DisplayServer {
+public:
+    void set_window_mode(WindowMode mode) override { mode_ = mode; }
+    WindowMode window_mode() const override { return mode_; }
+    void set_window_size(Vec2 size) override;
+    Vec2 window_size() const override { return size_; }
+    Vec2 drawable_size() const override { return size_ * pixel_ratio; }
+    void set_window_position(Vec2 position) override { position_ = position; }
+    Vec2 window_position() const override { return position_; }
+    Rect2 usable_screen_rect() const override { return usable; }
+    Vec2 screen_size() const override { return screen; }
+    Rect2 safe_area() const override { return safe.has_area() ? safe : Rect2{{0, 0}, screen}; }
+    void set_orientation(ScreenOrientation o) override { orientation = o; }
+    bool has_focus() const override { return focused; }
+
+    void set_cursor_image(CursorShape shape, const Image* image, Vec2 hot_spot) override;
+    void set_cursor_shape(CursorShape shape) override { shape_ = shape; }
+    CursorShape cursor_shape() const override { return shape_; }
+    void set_pointer_visible(bool visible) override { pointer_visible = visible; }
+    void warp_pointer(Vec2 position) override;
+    Vec2 pointer_position() const override { return pointer_; }
+    bool open_url(const std::string& url) override;
+
+    void process_events() override;
+    void swap_buffers() override { ++frames_presented; }
+
+    // Queued notices are delivered by the next process_events(), size changes merged.
+    void push_notice(WindowNotice notice) { pending_.push_back(notice); }
+
+    float pixel_ratio = 1.0f;
+    Rect2 usable{0, 0, 1920, 1040};
+    Vec2 screen{1920, 1080};
+    Rect2 safe;
+    ScreenOrientation orientation = ScreenOrientation::Any;
+    bool focused = true;
+    bool pointer_visible = true;
+    std::vector<std::string> opened_urls;
+    std::vector<Vec2> warps;
+    struct CursorImage {
+        bool set = false;
+        int width = 0, height = 0;
+        Vec2 hot_spot;
+    };
+    CursorImage cursor_images[CURSOR_SHAPE_COUNT];
+    int frames_presented = 0;
+
+private:
+    WindowMode mode_ = WindowMode::Windowed;
+    Vec2 size_{1280, 720};
+    Vec2 position_{0, 0};
+    Vec2 pointer_;
+    CursorShape shape_ = CursorShape::Arrow;
+    std::vector<WindowNotice> pending_;
+};
+
+}  // namespace mv

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/display_server.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Cursor;
+
+namespace mv {
+
+struct WindowOptions {
+    std::string title = "THE MIRRE VANTLE";
+    Vec2 size{1280, 720};
+    Vec2 minimum_size{640, 360};
+    WindowMode mode = WindowMode::Windowed;
+    bool vsync = true;
+};
+
+// The desktop (and later web and Android) window: SDL with an OpenGL ES 3.0 context.
+class SdlDisplayServer final : public DisplayServer {
+public:
+    // Null when SDL's video or the GL context cannot be had; `error` says why.
+    static std::unique_ptr<SdlDisplayServer> create(const WindowOptions& options, std::string* error);
+    ~SdlDisplayServer() override;
+
+    void set_window_mode(WindowMode mode) override;
+    WindowMode window_mode() const override;
+    void set_window_size(Vec2 size) override;
+    Vec2 window_size() const override;
+    Vec2 drawable_size() const override;
+    void set_window_position(Vec2 position) override;
+    Vec2 window_position() const override;
+    Rect2 usable_screen_rect() const override;
+    Vec2 screen_size() const override;
+    void set_orientation(ScreenOrientation orientation) override;
+    bool has_focus() const override;
+
+    void set_cursor_image(CursorShape shape, const Image* image, Vec2 hot_spot) override;
+    void set_cursor_shape(CursorShape shape) override;
+    CursorShape cursor_shape() const override { return shape_; }
+    void set_pointer_visible(bool visible) override;
+    void warp_pointer(Vec2 position) override;
+    Vec2 pointer_position() const override;
+    bool open_url(const std::string& url) override;
+
+    void process_events() override;
+    void swap_buffers() override;
+
+    // Every event that is not a window notice (input) goes here, in order.
+    void set_event_hook(std::function<void(const SDL_Event&)> hook) { hook_ = std::move(hook); }
+    SDL_Window* sdl_window() const { return window_; }
+
+private:
+    SdlDisplayServer() = default;
+    void apply_cursor();
+
+    SDL_Window* window_ = nullptr;
+    void* gl_context_ = nullptr;
+    std::array<SDL_Cursor*, CURSOR_SHAPE_COUNT> custom_{};
+    std::array<SDL_Cursor*, CURSOR_SHAPE_COUNT> system_{};
+    CursorShape shape_ = CursorShape::Arrow;
+    std::function<void(const SDL_Event&)> hook_;
+};
+
+}  // namespace mv

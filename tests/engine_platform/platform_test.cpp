@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/image/image.h"
+#include "engine/platform/content_scale.h"
+#include "engine/platform/fake_display_server.h"
+#include "engine/platform/platform_info.h"
+#include "engine/platform/project_settings.h"
+#include "engine/platform/sdl_display_server.h"
+#include "engine/platform/sensors.h"
+
+namespace mv {
+namespace {
+
+TEST(ContentScale, DesktopUsesWindowUnitsTouchExpands960x540) {
+    struct Case {
+        Vec2 window, drawable;
+        bool touch;
+        Vec2 canvas;
+        float to_window;
+        Vec2 to_pixels;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1280, 720}, false, {1280, 720}, 1.0f, {1, 1}},
+        {{1280, 720}, {2560, 1440}, false, {1280, 720}, 1.0f, {2, 2}},  // HiDPI: sharper, same units
+        {{1920, 1080}, {1920, 1080}, true, {960, 540}, 2.0f, {2, 2}},
+        {{1920, 1440}, {1920, 1440}, true, {960, 720}, 2.0f, {2, 2}},   // taller: heightens
+        {{2400, 1080}, {2400, 1080}, true, {1200, 540}, 2.0f, {2, 2}},  // wider: widens
+        {{0, 0}, {0, 0}, false, {1, 1}, 1.0f, {1, 1}},                  // minimised window
+    };
+    for (const Case& c : cases) {
+        const ContentScale s = ContentScale::compute(c.window, c.drawable, c.touch);
+        EXPECT_NEAR(s.canvas_size.x, c.canvas.x, 1e-3);
+        EXPECT_NEAR(s.canvas_size.y, c.canvas.y, 1e-3);
+        EXPECT_NEAR(s.canvas_to_window, c.to_window, 1e-4);
+        EXPECT_NEAR(s.canvas_to_pixels.x, c.to_pixels.x, 1e-4);
+        EXPECT_NEAR(s.canvas_to_pixels.y, c.to_pixels.y, 1e-4);
+    }
+    const ContentScale touch = ContentScale::compute({1920, 1080}, {1920, 1080}, true);
+    EXPECT_EQ(touch.window_to_canvas({960, 540}), Vec2(480, 270));
+}
+
+TEST(ContentScale, TouchLayoutFollowsMobileOrPreview) {
+    PlatformInfo::set_overrides({.mobile = false});
+    ProjectSettings::get().mobile_preview = false;
+    EXPECT_FALSE(uses_touch_layout());
+    ProjectSettings::get().mobile_preview = true;
+    EXPECT_TRUE(uses_touch_layout());
+    ProjectSettings::get().mobile_preview = false;
+    PlatformInfo::set_overrides({.mobile = true});
+    EXPECT_TRUE(uses_touch_layout());
+    PlatformInfo::clear_overrides();
+}
+
+TEST(ProjectSettings, BuildDefaults) {
+    const ProjectSettings s = ProjectSettings::defaults();
+    EXPECT_EQ(s.version, "0.1.0");
+}
+
+TEST(OpenUrl, OnlyPlainWebAddressesAreOpened) {
+    struct Case { const char* url; bool ok; };
+    const Case cases[] = {
+        {"https://example.org/game.apk", true},
+        {"http://example.org", true},
+        {"", false},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://a.org/\"; rm -rf ~", false},
+        {"https://a.org/x y", false},
+        {"https://a.org/\nnext", false},
+    };
+    FakeDisplayServer fake;
+    for (const Case& c : cases) EXPECT_EQ(fake.open_url(c.url), c.ok) << c.url;
+    EXPECT_EQ(fake.opened_urls.size(), 2u);
+}
+
+TEST(FakeDisplayServer, SizeNoticesMergePerFrameAndCloseOnlyAsks) {
+    FakeDisplayServer fake;
+    std::vector<WindowNotice> seen;
+    const auto id = fake.add_notice_listener([&](WindowNotice n) { seen.push_back(n); });
+    fake.set_window_size({800, 600});
+    fake.set_window_size({900, 600});
+    fake.push_notice(WindowNotice::SizeChanged);
+    fake.push_notice(WindowNotice::FocusOut);
+    fake.push_notice(WindowNotice::CloseRequest);
+    fake.process_events();
+    EXPECT_EQ(seen, (std::vector{WindowNotice::FocusOut, WindowNotice::CloseRequest,
+                                 WindowNotice::SizeChanged}));
+    EXPECT_FALSE(fake.quit_requested());
+
+    fake.set_auto_quit(true);
+    fake.push_notice(WindowNotice::CloseRequest);
+    fake.process_events();
+    EXPECT_TRUE(fake.quit_requested());
+
+    fake.remove_notice_listener(id);
+    fake.push_notice(WindowNotice::FocusIn);
+    fake.process_events();
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST(FakeDisplayServer, ListenerMayRemoveAnotherWhileTold) {
+    FakeDisplayServer fake;
+    int second_calls = 0;
+    std::uint64_t second = 0;
+    fake.add_notice_listener([&](WindowNotice) { fake.remove_notice_listener(second); });
+    second = fake.add_notice_listener([&](WindowNotice) { ++second_calls; });
+    fake.push_notice(WindowNotice::FocusIn);
+    fake.process_events();
+    EXPECT_EQ(second_calls, 0);
+}
+
+TEST(Sensors, DesktopAnswersNone) {
+    EXPECT_FALSE(Sensors::accelerometer().has_value());
+    EXPECT_FALSE(Sensors::gyroscope().has_value());
+    EXPECT_FALSE(Sensors::gravity().has_value());
+    Sensors::shutdown();
+}
+
+WindowOptions small_window() {
+    WindowOptions o;
+    o.size = {320, 200};
+    o.minimum_size = {100, 100};
+    return o;
+}
+
+// The real SDL window, on SDL's offscreen video driver (EGL without a display).
+class SdlDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        display_ = SdlDisplayServer::create(small_window(), &error);
+        if (!display_) GTEST_SKIP() << "no offscreen SDL window here: " << error;
+    }
+    std::unique_ptr<SdlDisplayServer> display_;
+};
+
+TEST_F(SdlDisplay, WindowGeometryCursorAndCloseRequest) {
+    EXPECT_EQ(display_->window_size(), Vec2(320, 200));
+    EXPECT_EQ(display_->window_mode(), WindowMode::Windowed);
+    EXPECT_TRUE(PlatformInfo::is_headless());
+
+    Image cursor(40, 40);
+    cursor.fill({1, 1, 1, 1});
+    display_->set_cursor_image(CursorShape::PointingHand, &cursor, {3, 3});
+    display_->set_cursor_shape(CursorShape::PointingHand);
+    EXPECT_EQ(display_->cursor_shape(), CursorShape::PointingHand);
+    display_->set_cursor_image(CursorShape::PointingHand, nullptr, {});
+    EXPECT_FALSE(display_->open_url("ftp://example.org"));
+
+    std::vector<WindowNotice> seen;
+    display_->add_notice_listener([&](WindowNotice n) { seen.push_back(n); });
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int hooked = 0;
+    display_->set_event_hook([&](const SDL_Event& e) { hooked += e.type == SDL_KEYDOWN; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+    display_->process_events();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), WindowNotice::CloseRequest), seen.end());
+    EXPECT_EQ(hooked, 1);
+    EXPECT_FALSE(display_->quit_requested());
+}
+
+}  // namespace
+}  // namespace mv
