@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/image/image.h"
 #include "engine/platform/content_scale.h"
@@ -78,40 +80,44 @@ TEST(OpenUrl, OnlyPlainWebAddressesAreOpened) {
     EXPECT_EQ(fake.opened_urls.size(), 2u);
 }
 
-TEST(FakeDisplayServer, SizeNoticesMergePerFrameAndCloseOnlyAsks) {
-    FakeDisplayServer fake;
-    std::vector<WindowNotice> seen;
-    const auto id = fake.add_notice_listener([&](WindowNotice n) { seen.push_back(n); });
-    fake.set_window_size({800, 600});
-    fake.set_window_size({900, 600});
-    fake.push_notice(WindowNotice::SizeChanged);
-    fake.push_notice(WindowNotice::FocusOut);
-    fake.push_notice(WindowNotice::CloseRequest);
-    fake.process_events();
-    EXPECT_EQ(seen, (std::vector{WindowNotice::FocusOut, WindowNotice::CloseRequest,
-                                 WindowNotice::SizeChanged}));
-    EXPECT_FALSE(fake.quit_requested());
-
-    fake.set_auto_quit(true);
-    fake.push_notice(WindowNotice::CloseRequest);
-    fake.process_events();
-    EXPECT_TRUE(fake.quit_requested());
-
-    fake.remove_notice_listener(id);
-    fake.push_notice(WindowNotice::FocusIn);
-    fake.process_events();
-    EXPECT_EQ(seen.size(), 4u);
+std::vector<WindowNotice::Type> types(const std::vector<WindowNotice>& notices) {
+    std::vector<WindowNotice::Type> out;
+    for (const WindowNotice& n : notices) out.push_back(n.type);
+    return out;
 }
 
-TEST(FakeDisplayServer, ListenerMayRemoveAnotherWhileTold) {
+TEST(FakeDisplayServer, SizeNoticesMergePerPollAndCloseOnlyAsks) {
+    using T = WindowNotice::Type;
     FakeDisplayServer fake;
-    int second_calls = 0;
-    std::uint64_t second = 0;
-    fake.add_notice_listener([&](WindowNotice) { fake.remove_notice_listener(second); });
-    second = fake.add_notice_listener([&](WindowNotice) { ++second_calls; });
-    fake.push_notice(WindowNotice::FocusIn);
-    fake.process_events();
-    EXPECT_EQ(second_calls, 0);
+    std::vector<InputEvent> input;
+    std::vector<WindowNotice> notices;
+    fake.set_window_size({800, 600});
+    fake.set_window_size({900, 600});
+    fake.push_notice(T::FocusOut);
+    fake.push_notice(T::CloseRequested);
+    fake.poll(input, notices);
+    EXPECT_EQ(types(notices), (std::vector{T::FocusOut, T::CloseRequested, T::SizeChanged}));
+    EXPECT_EQ(notices.back().size, Vec2(900, 600));
+    EXPECT_FALSE(fake.quit_requested());
+
+    notices.clear();
+    fake.set_auto_quit(true);
+    fake.push_notice(T::CloseRequested);
+    fake.poll(input, notices);
+    EXPECT_TRUE(fake.quit_requested());
+}
+
+TEST(FakeDisplayServer, TouchLayoutReportsTheScaledCanvas) {
+    FakeDisplayServer fake;
+    fake.set_window_size({1920, 1200});
+    fake.set_touch_layout(true);
+    EXPECT_EQ(fake.canvas_size(), Vec2(960, 600));
+    std::vector<InputEvent> input;
+    std::vector<WindowNotice> notices;
+    fake.set_window_size({1080, 540});
+    fake.poll(input, notices);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].size, Vec2(1080, 540));  // 960 wide at scale 1, widened to the aspect
 }
 
 TEST(Sensors, DesktopAnswersNone) {
@@ -153,19 +159,27 @@ TEST_F(SdlDisplay, WindowGeometryCursorAndCloseRequest) {
     display_->set_cursor_image(CursorShape::PointingHand, nullptr, {});
     EXPECT_FALSE(display_->open_url("ftp://example.org"));
 
-    std::vector<WindowNotice> seen;
-    display_->add_notice_listener([&](WindowNotice n) { seen.push_back(n); });
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    int hooked = 0;
-    display_->set_event_hook([&](const SDL_Event& e) { hooked += e.type == SDL_KEYDOWN; });
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_TAB;
+    key.key.keysym.mod = KMOD_LSHIFT;
     SDL_PushEvent(&key);
-    display_->process_events();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), WindowNotice::CloseRequest), seen.end());
-    EXPECT_EQ(hooked, 1);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "ã");
+    SDL_PushEvent(&text);
+    std::vector<InputEvent> input;
+    std::vector<WindowNotice> notices;
+    display_->poll(input, notices);
+    const auto seen = types(notices);  // the window's own "shown" notice may come first
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), WindowNotice::Type::CloseRequested), 1);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0].key, Key::Tab);
+    EXPECT_TRUE(input[0].modifiers.shift);
+    EXPECT_EQ(input[1].unicode, U'ã');
     EXPECT_FALSE(display_->quit_requested());
 }
 

@@ -1,14 +1,35 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
+#include "engine/base/math2d.h"
 
 namespace mv {
+
+// Whole-pixel rectangle of an image.
+struct Rect2i {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    constexpr bool has_area() const { return w > 0 && h > 0; }
+    constexpr bool operator==(const Rect2i&) const = default;
+};
+
+// A colour as bytes R, G, B, A in memory order (little-endian word).
+inline std::uint32_t pack_rgba8(const Color& c) {
+    auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+inline Color lerp_color(const Color& a, const Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 
 enum class ImageFormat { Rgba8, L8 };
 enum class ResizeFilter { Nearest, Bilinear };

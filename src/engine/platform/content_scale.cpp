@@ -17,7 +17,7 @@ ContentScale ContentScale::compute(Vec2 window_size, Vec2 drawable_size, bool to
     } else {
         s.canvas_size = window;
     }
-    s.canvas_to_pixels = drawable / s.canvas_size;
+    s.canvas_to_pixels = {drawable.x / s.canvas_size.x, drawable.y / s.canvas_size.y};
     return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/geometry.h"
+#include "engine/base/math2d.h"
 
 namespace mv {
 

@@ -10,30 +10,29 @@ DisplayServer* g_display = nullptr;
 DisplayServer* DisplayServer::get() { return g_display; }
 void DisplayServer::set(DisplayServer* server) { g_display = server; }
 
-std::uint64_t DisplayServer::add_notice_listener(NoticeListener listener) {
-    listeners_.push_back({next_listener_, std::move(listener)});
-    return next_listener_++;
+void DisplayServer::close_requested(std::vector<WindowNotice>& notices) {
+    if (auto_quit_) quit_requested_ = true;
+    WindowNotice n;
+    n.type = WindowNotice::Type::CloseRequested;
+    notices.push_back(n);
 }
 
-void DisplayServer::remove_notice_listener(std::uint64_t id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+void DisplayServer::set_touch_layout(bool on) {
+    touch_layout_ = on;
+    update_scale(nullptr);
 }
 
-void DisplayServer::deliver(WindowNotice notice) {
-    if (notice == WindowNotice::CloseRequest && auto_quit_) quit_requested_ = true;
-    // A copy: listeners may add or remove listeners while being told.
-    const auto listeners = listeners_;
-    for (const Listener& l : listeners) {
-        const bool still_there = std::any_of(listeners_.begin(), listeners_.end(),
-                                             [&](const Listener& x) { return x.id == l.id; });
-        if (still_there && l.fn) l.fn(notice);
-    }
-}
-
-void DisplayServer::flush_size_notice() {
-    if (!size_changed_) return;
-    size_changed_ = false;
-    deliver(WindowNotice::SizeChanged);
+void DisplayServer::update_scale(std::vector<WindowNotice>* notices) {
+    const ContentScale next = ContentScale::compute(window_size(), drawable_size(), touch_layout_);
+    const bool changed = next.canvas_size != scale_.canvas_size ||
+                         next.canvas_to_pixels != scale_.canvas_to_pixels;
+    scale_ = next;
+    if (!changed || !notices) return;
+    std::erase_if(*notices, [](const WindowNotice& n) { return n.type == WindowNotice::Type::SizeChanged; });
+    WindowNotice n;
+    n.type = WindowNotice::Type::SizeChanged;
+    n.size = scale_.canvas_size;
+    notices->push_back(n);
 }
 
 bool is_openable_url(const std::string& url) {

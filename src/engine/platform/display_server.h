@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/geometry.h"
+#include "engine/base/math2d.h"
+#include "engine/platform/content_scale.h"
+#include "engine/scene/window_notice.h"
 
 namespace mv {
 
@@ -13,29 +15,17 @@ class Image;
 
 enum class WindowMode { Windowed, Fullscreen };
 
-enum class WindowNotice {
-    CloseRequest,
-    FocusIn,
-    FocusOut,
-    Paused,    // the application went to the background (mobile) or was suspended
-    Resumed,
-    Hidden,    // minimised or otherwise not visible
-    Shown,
-    SizeChanged,  // at most one per frame, however many the window system sent
-};
-
 enum class CursorShape { Arrow, PointingHand, IBeam, Move, Busy, Cross, Forbidden, ResizeH, ResizeV };
 constexpr int CURSOR_SHAPE_COUNT = 9;
 
 enum class ScreenOrientation { Any, Landscape, Portrait };
 
 // The window and the screen it stands on. Sizes and positions are in window coordinates (what the
-// window system calls points); drawable_size() is in pixels.
-class DisplayServer {
+// window system calls points); drawable_size() is in pixels. As the tree's event source it turns
+// the window system's events into input events in canvas units and window notices.
+class DisplayServer : public EventSource {
 public:
-    using NoticeListener = std::function<void(WindowNotice)>;
-
-    virtual ~DisplayServer() = default;
+    ~DisplayServer() override = default;
 
     // The one the game talks to (set by the app, or by tests to a fake); may be null.
     static DisplayServer* get();
@@ -73,29 +63,25 @@ public:
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
-    std::uint64_t add_notice_listener(NoticeListener listener);
-    void remove_notice_listener(std::uint64_t id);
+    // Touch layout: a 960 × 540 canvas scaled to the window; otherwise window units.
+    void set_touch_layout(bool on);
+    bool touch_layout() const { return touch_layout_; }
+    const ContentScale& content_scale() const { return scale_; }
+    Vec2 canvas_size() const { return scale_.canvas_size; }
 
-    // Reads pending window-system events; notices go to the listeners.
-    virtual void process_events() = 0;
     virtual void swap_buffers() = 0;
 
 protected:
-    void deliver(WindowNotice notice);
-    // Size changes are merged and announced once by flush_size_notice().
-    void note_size_changed() { size_changed_ = true; }
-    void flush_size_notice();
+    // A close request (quitting too with auto quit on).
+    void close_requested(std::vector<WindowNotice>& notices);
+    // Recomputes the content scale; one SizeChanged notice per poll however many resizes came.
+    void update_scale(std::vector<WindowNotice>* notices);
 
 private:
-    struct Listener {
-        std::uint64_t id;
-        NoticeListener fn;
-    };
-    std::vector<Listener> listeners_;
-    std::uint64_t next_listener_ = 1;
+    ContentScale scale_;
+    bool touch_layout_ = false;
     bool auto_quit_ = false;
     bool quit_requested_ = false;
-    bool size_changed_ = false;
 };
 
 // True for http:// and https:// addresses without control characters or spaces.

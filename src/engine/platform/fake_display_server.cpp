@@ -7,7 +7,7 @@ namespace mv {
 void FakeDisplayServer::set_window_size(Vec2 size) {
     if (size == size_) return;
     size_ = size;
-    pending_.push_back(WindowNotice::SizeChanged);
+    resized_ = true;
 }
 
 void FakeDisplayServer::set_cursor_image(CursorShape shape, const Image* image, Vec2 hot_spot) {
@@ -27,14 +27,23 @@ bool FakeDisplayServer::open_url(const std::string& url) {
     return true;
 }
 
-void FakeDisplayServer::process_events() {
-    const auto pending = std::move(pending_);
-    pending_.clear();
-    for (WindowNotice n : pending) {
-        if (n == WindowNotice::SizeChanged) note_size_changed();
-        else deliver(n);
+void FakeDisplayServer::push_notice(WindowNotice::Type type, bool flag) {
+    WindowNotice n;
+    n.type = type;
+    n.flag = flag;
+    pending_.push_back(n);
+}
+
+void FakeDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) {
+    for (InputEvent& e : input_) input.push_back(std::move(e));
+    input_.clear();
+    for (const WindowNotice& n : pending_) {
+        if (n.type == WindowNotice::Type::CloseRequested) close_requested(notices);
+        else notices.push_back(n);
     }
-    flush_size_notice();
+    pending_.clear();
+    if (resized_) update_scale(&notices);
+    resized_ = false;
 }
 
 }  // namespace mv

@@ -10,6 +10,8 @@ namespace mv {
 // A display with no window, for tests: every setter is remembered and notices are injected.
 class FakeDisplayServer final : public DisplayServer {
 public:
+    FakeDisplayServer() { set_touch_layout(false); }
+
     void set_window_mode(WindowMode mode) override { mode_ = mode; }
     WindowMode window_mode() const override { return mode_; }
     void set_window_size(Vec2 size) override;
@@ -31,11 +33,12 @@ public:
     Vec2 pointer_position() const override { return pointer_; }
     bool open_url(const std::string& url) override;
 
-    void process_events() override;
+    void poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) override;
     void swap_buffers() override { ++frames_presented; }
 
-    // Queued notices are delivered by the next process_events(), size changes merged.
-    void push_notice(WindowNotice notice) { pending_.push_back(notice); }
+    // Delivered by the next poll(). A close request goes through the auto-quit rule.
+    void push_notice(WindowNotice::Type type, bool flag = false);
+    void push_input(InputEvent event) { input_.push_back(std::move(event)); }
 
     float pixel_ratio = 1.0f;
     Rect2 usable{0, 0, 1920, 1040};
@@ -61,6 +64,8 @@ private:
     Vec2 pointer_;
     CursorShape shape_ = CursorShape::Arrow;
     std::vector<WindowNotice> pending_;
+    std::vector<InputEvent> input_;
+    bool resized_ = false;
 };
 
 }  // namespace mv

@@ -33,7 +33,7 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
     // The close button must only ask; the game decides when to quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
 
@@ -60,6 +60,7 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     for (int i = 0; i < CURSOR_SHAPE_COUNT; ++i)
         server->system_[i] = SDL_CreateSystemCursor(system_cursor_for(static_cast<CursorShape>(i)));
+    server->update_scale(nullptr);
     return server;
 }
 
@@ -183,33 +184,190 @@ bool SdlDisplayServer::open_url(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-void SdlDisplayServer::process_events() {
+namespace {
+
+Key key_from_sdl(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_KP_ENTER: return Key::KpEnter;
+        case SDLK_INSERT: return Key::Insert;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_UP: return Key::Up;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_LCTRL: case SDLK_RCTRL: return Key::Ctrl;
+        case SDLK_LALT: case SDLK_RALT: return Key::Alt;
+        case SDLK_LGUI: case SDLK_RGUI: return Key::Meta;
+        default: break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<std::uint32_t>(Key::F1) + (k - SDLK_F1));
+    if (k > 0 && k < 0x110000 && (k & SDLK_SCANCODE_MASK) == 0) return key_for_char(static_cast<char32_t>(k));
+    return Key::None;
+}
+
+MouseButton button_from_sdl(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return MouseButton::Left;
+        case SDL_BUTTON_RIGHT: return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+        default: return MouseButton::None;
+    }
+}
+
+// UTF-8 to code points; stray bytes are skipped.
+std::vector<char32_t> decode_utf8(const char* s) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        char32_t cp = 0;
+        int extra = 0;
+        if (*p < 0x80) cp = *p;
+        else if ((*p & 0xe0) == 0xc0) { cp = *p & 0x1f; extra = 1; }
+        else if ((*p & 0xf0) == 0xe0) { cp = *p & 0x0f; extra = 2; }
+        else if ((*p & 0xf8) == 0xf0) { cp = *p & 0x07; extra = 3; }
+        else { ++p; continue; }
+        ++p;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xc0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (*p & 0x3f);
+        }
+        if (ok) out.push_back(cp);
+    }
+    return out;
+}
+
+}  // namespace
+
+void SdlDisplayServer::translate(const SDL_Event& e, std::vector<InputEvent>& input) {
+    const ContentScale& s = content_scale();
+    auto canvas = [&](float x, float y) { return s.window_to_canvas({x, y}); };
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the tree emulates from touch itself
+            const Vec2 at = canvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            input.push_back(InputEvent::mouse_motion(
+                at, canvas(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)), buttons_));
+            last_pointer_ = at;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            const MouseButton b = button_from_sdl(e.button.button);
+            if (b == MouseButton::None) return;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down) buttons_ |= mouse_button_bit(b);
+            else buttons_ &= ~mouse_button_bit(b);
+            const Vec2 at = canvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            InputEvent ev = InputEvent::mouse_button(at, b, down, buttons_);
+            ev.double_click = down && e.button.clicks == 2;
+            input.push_back(ev);
+            last_pointer_ = at;
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            auto wheel = [&](MouseButton b, float amount) {
+                InputEvent press = InputEvent::mouse_button(last_pointer_, b, true, buttons_ | mouse_button_bit(b));
+                press.wheel_factor = amount;
+                input.push_back(press);
+                InputEvent release = InputEvent::mouse_button(last_pointer_, b, false, buttons_);
+                release.wheel_factor = amount;
+                input.push_back(release);
+            };
+            const float y = e.wheel.preciseY, x = e.wheel.preciseX;
+            if (y > 0) wheel(MouseButton::WheelUp, y);
+            if (y < 0) wheel(MouseButton::WheelDown, -y);
+            if (x > 0) wheel(MouseButton::WheelRight, x);
+            if (x < 0) wheel(MouseButton::WheelLeft, -x);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const Key k = key_from_sdl(e.key.keysym.sym);
+            if (k == Key::None) return;
+            KeyModifiers mods;
+            const Uint16 m = e.key.keysym.mod;
+            mods.shift = (m & KMOD_SHIFT) != 0;
+            mods.ctrl = (m & KMOD_CTRL) != 0;
+            mods.alt = (m & KMOD_ALT) != 0;
+            mods.meta = (m & KMOD_GUI) != 0;
+            input.push_back(InputEvent::key_event(k, e.type == SDL_KEYDOWN, e.key.repeat != 0, mods));
+            break;
+        }
+        case SDL_TEXTINPUT:
+            // Typed text arrives apart from keys: one pressed key event without a key per letter.
+            for (char32_t cp : decode_utf8(e.text.text)) {
+                InputEvent ev = InputEvent::key_event(Key::None, true);
+                ev.unicode = cp;
+                input.push_back(ev);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const Vec2 window = window_size();
+            const Vec2 at = canvas(e.tfinger.x * window.x, e.tfinger.y * window.y);
+            if (e.type == SDL_FINGERDOWN) {
+                input.push_back(InputEvent::touch(fingers_.press(e.tfinger.fingerId), at, true));
+            } else if (e.type == SDL_FINGERUP) {
+                const int index = fingers_.release(e.tfinger.fingerId);
+                if (index >= 0) input.push_back(InputEvent::touch(index, at, false));
+            } else {
+                const int index = fingers_.find(e.tfinger.fingerId);
+                if (index >= 0)
+                    input.push_back(InputEvent::touch_drag(
+                        index, at, canvas(e.tfinger.dx * window.x, e.tfinger.dy * window.y)));
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) {
     SDL_Event event;
+    bool resized = false;
+    auto notice = [&](WindowNotice::Type type, bool flag = false) {
+        WindowNotice n;
+        n.type = type;
+        n.flag = flag;
+        notices.push_back(n);
+    };
     while (SDL_PollEvent(&event)) {
+        if (hook_) hook_(event);
         switch (event.type) {
-            case SDL_QUIT: deliver(WindowNotice::CloseRequest); break;
-            case SDL_APP_WILLENTERBACKGROUND: deliver(WindowNotice::Paused); break;
-            case SDL_APP_DIDENTERFOREGROUND: deliver(WindowNotice::Resumed); break;
+            case SDL_QUIT: close_requested(notices); break;
+            case SDL_APP_WILLENTERBACKGROUND: notice(WindowNotice::Type::AppPaused, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: notice(WindowNotice::Type::AppResumed, false); break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: deliver(WindowNotice::CloseRequest); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: deliver(WindowNotice::FocusIn); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: deliver(WindowNotice::FocusOut); break;
+                    case SDL_WINDOWEVENT_CLOSE: close_requested(notices); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: notice(WindowNotice::Type::FocusIn); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: notice(WindowNotice::Type::FocusOut); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: deliver(WindowNotice::Hidden); break;
+                    case SDL_WINDOWEVENT_HIDDEN: notice(WindowNotice::Type::VisibilityChanged, false); break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: deliver(WindowNotice::Shown); break;
+                    case SDL_WINDOWEVENT_SHOWN: notice(WindowNotice::Type::VisibilityChanged, true); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: note_size_changed(); break;
+                    case SDL_WINDOWEVENT_RESIZED: resized = true; break;
                     default: break;
                 }
                 break;
-            default:
-                if (hook_) hook_(event);
-                break;
+            default: translate(event, input); break;
         }
     }
-    flush_size_notice();
+    if (resized) update_scale(&notices);
 }
 
 void SdlDisplayServer::swap_buffers() { SDL_GL_SwapWindow(window_); }

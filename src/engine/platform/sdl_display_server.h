@@ -48,16 +48,21 @@ public:
     Vec2 pointer_position() const override;
     bool open_url(const std::string& url) override;
 
-    void process_events() override;
+    void poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) override;
     void swap_buffers() override;
 
-    // Every event that is not a window notice (input) goes here, in order.
+    // Sees every SDL event before it is translated (text editing, tools).
     void set_event_hook(std::function<void(const SDL_Event&)> hook) { hook_ = std::move(hook); }
     SDL_Window* sdl_window() const { return window_; }
 
 private:
     SdlDisplayServer() = default;
     void apply_cursor();
+    void translate(const SDL_Event& event, std::vector<InputEvent>& input);
+
+    FingerIndexMap fingers_;
+    std::uint32_t buttons_ = 0;
+    Vec2 last_pointer_;
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
