@@ -52,8 +52,11 @@ function(mv_add_test name)
   target_compile_definitions(${name} PRIVATE MV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              MV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   mv_target_options(${name})
+  # GL driver leaks are suppressed by module name (tests/lsan.supp); our own code never is.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                       PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+                       PROPERTIES LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+                       DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # mv_add_benchmark(<name> SOURCES <files...> DEPS <targets...>)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -137,7 +139,8 @@ TEST(Image, SvgRasterisesAtTheAskedSize) {
     EXPECT_EQ(big->height(), 40);
     EXPECT_GT(big->get_pixel(5, 20).r, 0.9f);
     EXPECT_LT(big->get_pixel(35, 20).a, 0.1f);
-    EXPECT_FALSE(Image::load_svg(write_file("bad.svg", "<svg"), 10, 10).has_value());
+    EXPECT_FALSE(Image::load_svg(write_file("cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" wid"), 10, 10).has_value());
+    EXPECT_FALSE(Image::load_svg(kOut + "/missing.svg", 10, 10).has_value());
 }
 
 TEST(ImageCache, SamePathSameIdEvenWhenMissing) {
@@ -155,6 +158,12 @@ TEST(ImageCache, SamePathSameIdEvenWhenMissing) {
     cache.clear();
     EXPECT_EQ(cache.get(path).id, a.id);
 }
+
+// SDL keeps its error text in thread storage that only this frees.
+struct SdlThreadStorage : ::testing::Environment {
+    void TearDown() override { SDL_TLSCleanup(); }
+};
+const auto* const kSdlStorage = ::testing::AddGlobalTestEnvironment(new SdlThreadStorage);
 
 }  // namespace
 }  // namespace mv

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../engine_render/gl_test_support.h"
 #include "engine/image/image.h"
 #include "engine/platform/content_scale.h"
 #include "engine/platform/fake_display_server.h"
@@ -142,6 +143,7 @@ protected:
         std::string error;
         display_ = SdlDisplayServer::create(small_window(), &error);
         if (!display_) GTEST_SKIP() << "no offscreen SDL window here: " << error;
+        testing_support::pin_gl_driver_modules();
     }
     std::unique_ptr<SdlDisplayServer> display_;
 };
@@ -182,6 +184,12 @@ TEST_F(SdlDisplay, WindowGeometryCursorAndCloseRequest) {
     EXPECT_EQ(input[1].unicode, U'ã');
     EXPECT_FALSE(display_->quit_requested());
 }
+
+// SDL keeps its error text in thread storage that only this frees.
+struct SdlThreadStorage : ::testing::Environment {
+    void TearDown() override { SDL_TLSCleanup(); }
+};
+const auto* const kSdlStorage = ::testing::AddGlobalTestEnvironment(new SdlThreadStorage);
 
 }  // namespace
 }  // namespace mv

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace mv {
 namespace {
@@ -58,11 +59,20 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> Image::load_svg(const std::string& path, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height));
-    SDL_RWclose(rw);
-    return from_surface(surface);
+    std::size_t size = 0;
+    void* bytes = SDL_LoadFile(path.c_str(), &size);
+    if (!bytes) return std::nullopt;
+    // A cut-off file never reaches the SVG parser, which leaks on unterminated markup.
+    const std::string_view text(static_cast<const char*>(bytes), size);
+    std::optional<Image> result;
+    if (text.find("<svg") != std::string_view::npos && text.find("</svg>") != std::string_view::npos) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size))) {
+            result = from_surface(IMG_LoadSizedSVG_RW(rw, std::max(0, width), std::max(0, height)));
+            SDL_RWclose(rw);
+        }
+    }
+    SDL_free(bytes);
+    return result;
 }
 
 bool Image::save_png(const std::string& path) const {
