@@ -9,9 +9,11 @@
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_stream_ogg.h"
 #include "engine/audio/audio_stream_wav.h"
+#include "engine/anim/anim_system.h"
 #include "engine/base/clock.h"
 #include "engine/io/resource_path.h"
 #include "engine/io/user_data.h"
+#include "engine/scene/scene_tree.h"
 
 namespace mirre {
 
@@ -52,7 +54,15 @@ float sine_in_out(float from, float to, double t) {
 
 }  // namespace
 
-AudioManager::AudioManager(AudioManagerHost host) : _host(std::move(host)) {
+AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _host(std::move(host)) {
+    set_process_mode(mv::ProcessMode::Always);
+    set_process(true);
+    if (!_host.tree) {
+        _host.tree = mv::SceneTree::current();
+    }
+    if (!_host.quit && _host.tree) {
+        _host.quit = [tree = _host.tree] { tree->quit(); };
+    }
     if (!_host.load_stream) {
         _host.load_stream = [](const std::string& path) {
             return mv::load_audio_file(mv::resource_path(path).string());
@@ -76,11 +86,8 @@ AudioManager::AudioManager(AudioManagerHost host) : _host(std::move(host)) {
     // 1. The window's close button asks for the orderly exit instead of quitting at once.
     if (_host.display) {
         _host.display->set_quit_on_close(false);
-        _host.display->close_requested.connect(this, [this] { request_exit(); });
-        _host.display->focus_changed.connect(this, [this](bool on) { set_app_audio_active(on); });
-        _host.display->pause_changed.connect(this,
-                                             [this](bool paused) { set_app_audio_active(!paused); });
     }
+    _connect_tree();
     // 2. Sound only with a display and a device.
     _audio_output = _host.display && !_host.display->is_headless() && _host.device_output &&
                     _host.mixer != nullptr;
@@ -118,6 +125,21 @@ AudioManager::AudioManager(AudioManagerHost host) : _host(std::move(host)) {
 
 AudioManager::~AudioManager() {
     stop_and_release();
+}
+
+void AudioManager::_exit_tree() {
+    stop_and_release();
+}
+
+void AudioManager::_connect_tree() {
+    mv::SceneTree* tree = _host.tree;
+    if (!tree) {
+        return;
+    }
+    tree->close_requested.connect(this, [this] { request_exit(); });
+    tree->focus_changed.connect(this, [this](bool gained) { set_app_audio_active(gained); });
+    tree->app_paused_changed.connect(this, [this](bool paused) { set_app_audio_active(!paused); });
+    tree->input_observed.connect(this, [this](const mv::InputEvent& event) { _observe_input(event); });
 }
 
 const mv::AudioPlayer& AudioManager::sfx_player(int index) const {
@@ -495,12 +517,13 @@ void AudioManager::set_app_audio_active(bool active) {
 
 // ---------------------------------------------------------------- input, exit, frames
 
-void AudioManager::observe_input(Gesture gesture, bool echo) {
+void AudioManager::_observe_input(const mv::InputEvent& event) {
     if (!_is_web() || _closing) {
         return;
     }
-    const bool press = gesture == Gesture::MouseButtonPress || gesture == Gesture::TouchPress ||
-                       (gesture == Gesture::KeyPress && !echo);
+    using Type = mv::InputEvent::Type;
+    const bool press = event.pressed && (event.type == Type::MouseButton || event.type == Type::Touch ||
+                                         (event.type == Type::Key && !event.echo));
     if (!press) {
         return;
     }
@@ -538,10 +561,22 @@ void AudioManager::request_exit() {
     }
     _closing = true;
     stop_and_release();
-    _exit_countdown = EXIT_DELAY;
+    if (!_host.tree) {
+        if (_host.quit) {
+            _host.quit();
+        }
+        return;
+    }
+    // Not pausable: a paused game must still close.
+    _exit_timer = mv::AnimSystem::of(*_host.tree).create_timer(EXIT_DELAY, /*pausable=*/false);
+    _exit_timer->timeout.connect(this, [this] {
+        if (_host.quit) {
+            _host.quit();
+        }
+    });
 }
 
-void AudioManager::process(double delta_seconds) {
+void AudioManager::_process(double delta_seconds) {
     if (!(delta_seconds >= 0.0)) {
         return;
     }
@@ -562,15 +597,6 @@ void AudioManager::process(double delta_seconds) {
     _apply_music_volume();
     if (transition_done) {
         _replace_music(_transition_context);
-    }
-    if (_exit_countdown >= 0.0 && !_quit_sent) {
-        _exit_countdown -= delta_seconds;
-        if (_exit_countdown <= 1e-9) {
-            _quit_sent = true;
-            if (_host.quit) {
-                _host.quit();
-            }
-        }
     }
 }
 

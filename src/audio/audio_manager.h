@@ -16,12 +16,15 @@
 #include "audio/audio_settings.h"
 #include "audio/display_port.h"
 #include "engine/audio/audio_stream.h"
-#include "engine/base/object.h"
 #include "engine/base/signal.h"
+#include "engine/scene/node.h"
 
 namespace mv {
 class AudioMixer;
 class AudioPlayer;
+class SceneTimer;
+class SceneTree;
+struct InputEvent;
 }  // namespace mv
 
 namespace mirre {
@@ -33,6 +36,9 @@ struct AudioManagerHost {
     bool device_output = false;
     // Null counts as a headless display.
     DisplayPort* display = nullptr;
+    // Delivers the window's notices and input, runs the exit timer and quits. Default: the
+    // current tree.
+    mv::SceneTree* tree = nullptr;
     // Empty: the settings file in the user data folder.
     std::filesystem::path settings_path;
     // Default: data files under the resource root.
@@ -41,17 +47,19 @@ struct AudioManagerHost {
     // The scenario catalogue: a valid id for any id, and a scenario's battle track.
     std::function<int(int)> valid_scenario_id;
     std::function<std::string(int)> scenario_music_path;
-    // Ends the game.
+    // Ends the game. Default: the tree's quit.
     std::function<void()> quit;
 };
 
 // The global audio and settings service: the player's settings and their file, the window mode,
 // the next duel's scenario and difficulty, the music with its fades and ducks, the sound cues, and
-// the orderly exit. Everything runs on the game's thread; process() must run every frame, also
-// while the game is paused (the exit timer and the fades never stand still).
-class AudioManager : public mv::Object {
+// the orderly exit. A service node of the scene tree that keeps processing while the game is
+// paused: the fades and the exit timer never stand still (the duel's menu dialog pauses the game,
+// and closing the window there must still quit).
+class AudioManager : public mv::Node {
 public:
     static constexpr const char* SETTINGS_FILE = "audio_settings.cfg";
+    static constexpr const char* SERVICE_NAME = "AudioManager";
 
     explicit AudioManager(AudioManagerHost host);
     // Leaving at shutdown releases every sound.
@@ -97,15 +105,13 @@ public:
     void set_card_sequence_duck(bool active);
     void set_app_audio_active(bool active);
 
-    // ---- input and exit
-    enum class Gesture { MouseButtonPress, TouchPress, KeyPress, Other };
-    // Sees every input event without consuming it: in a web build the first press unlocks audio.
-    void observe_input(Gesture gesture, bool echo = false);
+    // ---- exit
     void request_exit();
     void stop_and_release();
 
-    // Advances the fades, the track change and the exit timer.
-    void process(double delta_seconds);
+    // Advances the fades and the track change.
+    void _process(double delta_seconds) override;
+    void _exit_tree() override;
 
     // ---- for the screens' tests and the debug overlay
     const std::string& music_context() const { return _music_context; }
@@ -145,6 +151,9 @@ private:
     bool _is_web() const;
     void _apply_music_volume();
     void _settings_setter_done();
+    void _connect_tree();
+    // Sees every input event without consuming it: in a web build the first press unlocks audio.
+    void _observe_input(const mv::InputEvent& event);
 
     AudioManagerHost _host;
     std::unique_ptr<mv::AudioPlayer> _music_player;
@@ -173,8 +182,7 @@ private:
     Animation _gain_fade;
     Animation _transition;
     std::string _transition_context;
-    double _exit_countdown = -1.0;
-    bool _quit_sent = false;
+    std::shared_ptr<mv::SceneTimer> _exit_timer;
 };
 
 }  // namespace mirre

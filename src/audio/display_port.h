@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/base/signal.h"
-
 namespace mirre {
 
 // A rectangle of the screen in whole pixels.
@@ -13,8 +11,9 @@ struct ScreenArea {
     bool operator==(const ScreenArea&) const = default;
 };
 
-// What AudioManager needs of the window and the platform: the window mode, the platform queries
-// and the window's notices. The app adapts the engine's display server to it; tests use a fake.
+// What AudioManager needs of the window and the platform: the window mode and the platform
+// queries (the window's notices come through the scene tree). The app adapts the engine's display
+// server to it; tests use a fake.
 class DisplayPort {
 public:
     virtual ~DisplayPort() = default;
@@ -29,13 +28,8 @@ public:
     // The usable part (without task bars and docks) of the screen that holds the window.
     virtual ScreenArea usable_area() const = 0;
     virtual void set_window_area(const ScreenArea& area) = 0;
-    // Off: closing the window only raises close_requested.
+    // Off: closing the window only sends the close request to the scene tree.
     virtual void set_quit_on_close(bool quit) = 0;
-
-    mv::Signal<> close_requested;
-    // True when the application gains focus (or resumes), false when it loses it (or pauses).
-    mv::Signal<bool> focus_changed;
-    mv::Signal<bool> pause_changed;
 };
 
 }  // namespace mirre

@@ -24,7 +24,7 @@ TEST_F(AudioManagerTest, CueVolumeFollowsTheLevelTheCueGainAndHeadroom) {
         ASSERT_EQ(sounding(), Strings{sfx(c.cue)});
         EXPECT_NEAR(audio.sfx_player(0).volume_db(), c.db, 0.01f);
         EXPECT_EQ(audio.sfx_player(0).pitch_scale(), 1.0f);
-        service.reset();
+        stop_service();
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(AudioManagerTest, TheGateDropsCuesThatCannotSound) {
         audio.play_ui("ui_back");
         audio.play_ui("no_such_cue");
         EXPECT_TRUE(sounding().empty());
-        service.reset();
+        stop_service();
     }
 }
 
@@ -215,14 +215,14 @@ TEST_F(AudioManagerTest, LosingFocusStopsEveryCueAtOnce) {
     auto& audio = start();
     audio.play_ui("ui_confirm");
     audio.play_ui("card_spin");
-    display.focus_changed.emit(false);
+    notify(mv::WindowNotice::Type::FocusOut);
     EXPECT_TRUE(sounding().empty());
     audio.play_ui("ui_back");
     EXPECT_TRUE(sounding().empty());
-    display.focus_changed.emit(true);
+    notify(mv::WindowNotice::Type::FocusIn);
     audio.play_ui("ui_back");
     EXPECT_EQ(sounding().size(), 1u);
-    display.pause_changed.emit(true);
+    notify(mv::WindowNotice::Type::AppPaused);
     EXPECT_TRUE(sounding().empty());
 }
 

@@ -17,11 +17,12 @@
 #include "engine/audio/audio_stream_wav.h"
 #include "engine/base/clock.h"
 #include "engine/io/file_access.h"
+#include "engine/scene/scene_tree.h"
 
 namespace mirre::testing_audio {
 
 // Records what the service asks of the window.
-class FakeDisplay : public DisplayPort {
+class FakeDisplay final : public DisplayPort {
 public:
     bool headless = false;
     bool mobile = false;
@@ -74,7 +75,7 @@ public:
     }
 
     void TearDown() override {
-        service.reset();
+        stop_service();
         mv::set_after_write_hook({});
         mv::set_clock_override({});
         std::filesystem::remove_all(dir_);
@@ -107,17 +108,33 @@ public:
             stream->set_path(path);
             return {stream, {}};
         };
-        host.quit = [this] { ++quits; };
-        service = std::make_unique<AudioManager>(std::move(host));
+        host.tree = &tree;
+        if (count_quits) {
+            host.quit = [this] { ++quits; };
+        }
+        service = static_cast<AudioManager*>(
+            tree.add_service(AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
         return *service;
+    }
+
+    void stop_service() {
+        if (service) {
+            tree.root()->remove_child(service);  // leaves the tree and is destroyed
+            service = nullptr;
+        }
+    }
+
+    void notify(mv::WindowNotice::Type type) {
+        mv::WindowNotice notice;
+        notice.type = type;
+        tree.push_window_notice(notice);
+        tree.step(0.0);
     }
 
     // Moves the clock and the service's frame time together.
     void advance(double seconds) {
         now_usec_ += static_cast<std::uint64_t>(std::llround(seconds * 1e6));
-        if (service) {
-            service->process(seconds);
-        }
+        tree.step(seconds);
     }
     void advance_in_steps(double seconds, double step = 1.0 / 60.0) {
         for (double done = 0.0; done < seconds - 1e-9; done += step) {
@@ -155,9 +172,11 @@ public:
     std::set<std::string> files;
     std::set<std::string> unloadable;
     std::map<std::string, int> loads;
+    bool count_quits = true;
     int quits = 0;
     int settings_writes = 0;
-    std::unique_ptr<AudioManager> service;
+    mv::SceneTree tree;  // after the mixer: its service must go first
+    AudioManager* service = nullptr;
 
 private:
     std::uint64_t now_usec_ = 5'000'000;

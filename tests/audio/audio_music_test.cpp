@@ -149,12 +149,12 @@ TEST_F(AudioManagerTest, SilentMusicKeepsPlayingAtMinusEighty) {
 TEST_F(AudioManagerTest, FocusFadesTheMusicOutAndBack) {
     auto& audio = start();
     advance(1.0);
-    display.focus_changed.emit(false);
+    notify(mv::WindowNotice::Type::FocusOut);
     advance(0.325);
     EXPECT_NEAR(audio.music_player().volume_db(), (-6.60f - 80.0f) / 2, 0.01f);
     advance(0.325);
     EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
-    display.focus_changed.emit(true);
+    notify(mv::WindowNotice::Type::FocusIn);
     advance(0.65);
     EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
 }
@@ -166,10 +166,11 @@ TEST_F(AudioManagerTest, WebBuildStaysSilentUntilTheFirstPress) {
     advance(1.0);
     audio.play_ui("ui_confirm");
     EXPECT_TRUE(sounding().empty());
-    audio.observe_input(AudioManager::Gesture::KeyPress, /*echo=*/true);
-    audio.observe_input(AudioManager::Gesture::Other);
+    tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Enter, true, /*echo=*/true));
+    tree.dispatch_input(mv::InputEvent::mouse_motion({5, 5}, {1, 1}));
+    tree.dispatch_input(mv::InputEvent::mouse_button({5, 5}, mv::MouseButton::Left, false));
     EXPECT_FALSE(audio.music_player().is_playing());
-    audio.observe_input(AudioManager::Gesture::TouchPress);
+    tree.dispatch_input(mv::InputEvent::touch(0, {5, 5}, true));
     EXPECT_TRUE(audio.music_player().is_playing());
     EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);  // the start fade is over
     audio.play_ui("ui_confirm");
@@ -179,21 +180,21 @@ TEST_F(AudioManagerTest, WebBuildStaysSilentUntilTheFirstPress) {
 TEST_F(AudioManagerTest, LaterGesturesReactivateAndRestartTheMusic) {
     display.web = true;
     auto& audio = start();
-    audio.observe_input(AudioManager::Gesture::MouseButtonPress);
+    tree.dispatch_input(mv::InputEvent::mouse_button({5, 5}, mv::MouseButton::Left, true));
     advance(1.0);
     audio.set_app_audio_active(false);
-    audio.observe_input(AudioManager::Gesture::KeyPress);
+    tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Space, true));
     advance(0.7);
     EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
     audio.request_exit();
-    audio.observe_input(AudioManager::Gesture::KeyPress);  // inert once closing
+    tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Space, true));  // inert once closing
     EXPECT_FALSE(audio.music_player().is_playing());
 }
 
 TEST_F(AudioManagerTest, DesktopIgnoresTheUnlockGestures) {
     auto& audio = start();
     audio.set_app_audio_active(false);
-    audio.observe_input(AudioManager::Gesture::MouseButtonPress);
+    tree.dispatch_input(mv::InputEvent::mouse_button({5, 5}, mv::MouseButton::Left, true));
     advance(1.0);
     EXPECT_EQ(audio.music_player().volume_db(), -80.0f);
 }
@@ -212,7 +213,7 @@ TEST_F(AudioManagerTest, HeadlessStartsNoSound) {
 TEST_F(AudioManagerTest, ExitReleasesOnceAndQuitsOnceAfterThreeTenths) {
     auto& audio = start();
     audio.play_ui("ui_back");
-    display.close_requested.emit();
+    notify(mv::WindowNotice::Type::CloseRequested);
     EXPECT_TRUE(audio.closing());
     EXPECT_FALSE(audio.music_player().is_playing());
     EXPECT_EQ(audio.music_player().stream(), nullptr);
@@ -227,6 +228,36 @@ TEST_F(AudioManagerTest, ExitReleasesOnceAndQuitsOnceAfterThreeTenths) {
     EXPECT_EQ(quits, 1);
     audio.play_ui("ui_back");  // the cues are gone
     EXPECT_TRUE(sounding().empty());
+}
+
+TEST_F(AudioManagerTest, ClosingTheWindowQuitsEvenWhileTheGameIsPaused) {
+    count_quits = false;  // the tree's own quit
+    auto& audio = start();
+    tree.set_paused(true);
+    notify(mv::WindowNotice::Type::CloseRequested);
+    advance_in_steps(0.29);
+    EXPECT_FALSE(tree.quit_requested());
+    advance_in_steps(0.02);
+    EXPECT_TRUE(tree.quit_requested());
+    EXPECT_TRUE(audio.closing());
+}
+
+TEST_F(AudioManagerTest, FadesRunWhileTheGameIsPaused) {
+    auto& audio = start();
+    tree.set_paused(true);
+    advance_in_steps(0.9);
+    EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
+}
+
+TEST_F(AudioManagerTest, LeavingTheTreeReleasesEverySound) {
+    auto& audio = start();
+    audio.play_ui("ui_confirm");
+    const mv::AudioPlayer& cue = audio.sfx_player(0);
+    ASSERT_TRUE(cue.is_playing());
+    auto detached = tree.root()->remove_child(service);
+    service = nullptr;
+    EXPECT_FALSE(cue.is_playing());
+    EXPECT_EQ(cue.stream(), nullptr);
 }
 
 TEST_F(AudioManagerTest, StopAndReleaseKeepsTheTrackCache) {

@@ -53,7 +53,7 @@ TEST_F(AudioManagerTest, ReadingTheFile) {
         EXPECT_DOUBLE_EQ(audio.sfx_level, c.sfx);
         EXPECT_TRUE(std::isfinite(audio.music_gain_db()));
         EXPECT_EQ(settings_writes, 0);
-        service.reset();
+        stop_service();
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(AudioManagerTest, ReadingTheFlagsAndAnUnreadableFile) {
         EXPECT_TRUE(audio.reduced_motion);
         EXPECT_FALSE(audio.fullscreen);
         EXPECT_EQ(display.windowed_calls, 1);
-        service.reset();
+        stop_service();
     }
     for (const char* text : {"[audio]\nmusic_muted=1\n[display]\nfullscreen=\"no\"\n",
                              "[audio\nmusic_level=0.1\n", "\xff\xfe garbage"}) {
@@ -78,7 +78,7 @@ TEST_F(AudioManagerTest, ReadingTheFlagsAndAnUnreadableFile) {
         EXPECT_EQ(audio.music_level, 0.6);
         EXPECT_FALSE(audio.music_muted);
         EXPECT_TRUE(audio.fullscreen);
-        service.reset();
+        stop_service();
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(AudioManagerTest, SettersClampAndStore) {
     EXPECT_EQ(audio.music_level, 0.6);
     audio.set_music_level(0.25);
     audio.set_sfx_muted(true);
-    service.reset();
+    stop_service();
     auto& again = start();
     EXPECT_EQ(again.music_level, 0.25);
     EXPECT_EQ(again.sfx_level, 0.0);
@@ -187,7 +187,7 @@ TEST_F(AudioManagerTest, MobileOrHeadlessStoresTheModeAndLeavesTheWindow) {
         EXPECT_NE(read_settings().find("fullscreen=false"), std::string::npos);
         EXPECT_EQ(display.fullscreen_calls + display.windowed_calls, 0);
         EXPECT_TRUE(display.window_areas.empty());
-        service.reset();
+        stop_service();
     }
 }
 
