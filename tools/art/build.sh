@@ -12,6 +12,14 @@ svg="$out/svg"
 mkdir -p "$svg"
 /usr/bin/python3 tools/art/gen.py "$svg" "$filter"
 
+# Lettering uses the game's own display font.
+cat > "$out/fonts.conf" <<CONF
+<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><include ignore_missing="yes">/etc/fonts/fonts.conf</include><dir>$root/assets/fonts</dir>
+<cachedir>$root/$out/fontcache</cachedir></fontconfig>
+CONF
+export FONTCONFIG_FILE="$root/$out/fonts.conf"
+
 render() {
   local src="$1" png="$2" w="$3" h="$4"
   mkdir -p "$(dirname "$png")"
@@ -19,8 +27,12 @@ render() {
   if [ "$fast" != "--fast" ]; then
     # Palette quantisation keeps smooth alpha edges and cuts the size roughly
     # in four; fall back to the lossless file when it would hurt too much.
-    if pngquant --quality=70-98 --speed 3 --force --output "$png.q" "$png.tmp" 2>/dev/null; then
+    # Quantisation must keep fully transparent pixels fully transparent.
+    if pngquant --quality=70-98 --speed 3 --force --output "$png.q" "$png.tmp" 2>/dev/null &&
+       [ "$(convert "$png.q" -alpha extract -format '%[fx:minima]' info:)" = "0" ]; then
       mv "$png.q" "$png.tmp"
+    else
+      rm -f "$png.q"
     fi
     optipng -quiet -o2 "$png.tmp"
   fi

@@ -319,7 +319,7 @@ def _caipora_body(d, cx, top, s=1.0, mood="calm", seated=False):
         locks.append(limb([(bx, by), ((bx + tx) / 2 + 10 * k, (by + ty) / 2), (tx, ty)], [60 * k, 44 * k, 4]))
     hair_d = "".join(locks) + ellipse(*P(0, 20), 95 * k, 80 * k)
     if mood == "rage":
-        out.append(d.glow(f'<path d="{hair_d}" fill="#ff7a1a"/>', 18, 0.9))
+        out.append(fire(d, *P(0, 40), 300 * k, 330 * k, 0.05, 404, tongues=9))
     out.append(d.body_shape(hair_d, tone(d, hair, 0.35, 0.4), rim="#ffe08a", off=(8, 10), soft=6, stroke="#3a1006", sw=3))
     # face
     out.append(form(d, ellipse(*P(0, 55), 70 * k, 78 * k), skin, off=(10, 5)))

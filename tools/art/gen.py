@@ -26,6 +26,8 @@ def jobs():
     except ImportError:
         return
     yield from figures.jobs()
+    import complete
+    yield from complete.jobs()
 
 
 def main():
