@@ -5,7 +5,9 @@ texts use that the Latin web subsets leave out: the divider mark U+25C6 and the 
 The glyphs are drawn from the font's own hyphen, so the stroke, height and weight follow the
 face; in a variable font they follow the weight axis too.
 
-Usage: add_symbols.py <in.woff2|ttf> <out.ttf>
+Usage: add_symbols.py <in.woff2|ttf> <out.ttf> [<family> <style>]
+With a family and a style, the face's names are set to them: the web subsets of static weights
+sometimes carry the name of another instance.
 Run with Debian's /usr/bin/python3 (python3-fonttools, python3-brotli).
 """
 import sys
@@ -136,11 +138,29 @@ def add_weight_variations(font, cmap, added, masters, default):
             width_map[name] = width_map[figure]
 
 
+def set_names(font, family, style):
+    """Names for one static face: the legacy family holds the weight unless it is Regular/Bold."""
+    ribbi = style in ("Regular", "Bold", "Italic", "Bold Italic")
+    names = {1: family if ribbi else f"{family} {style}", 2: style if ribbi else "Regular",
+             4: f"{family} {style}", 6: f"{family.replace(' ', '')}-{style.replace(' ', '')}"}
+    if not ribbi:
+        names.update({16: family, 17: style})
+    table = font["name"]
+    for name_id in (16, 17):
+        table.removeNames(nameID=name_id)
+    for name_id, text in names.items():
+        table.removeNames(nameID=name_id)
+        table.setName(text, name_id, 3, 1, 0x409)
+        table.setName(text, name_id, 1, 0, 0)
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 5):
         sys.exit(__doc__)
     font = TTFont(sys.argv[1], recalcTimestamp=False, lazy=False)
     font.flavor = None
+    if len(sys.argv) == 5:
+        set_names(font, sys.argv[3], sys.argv[4])
     added = add_symbols(font)
     font.save(sys.argv[2])
     check = TTFont(sys.argv[2]).getBestCmap()
