@@ -11,7 +11,7 @@ namespace mirre {
 enum class Direction : std::uint8_t { top, right, bottom, left };
 
 inline constexpr std::array<Direction, 4> DIRECTIONS = {Direction::top, Direction::right,
-                                                         Direction::bottom, Direction::left};
+                                                        Direction::bottom, Direction::left};
 
 constexpr std::string_view direction_name(Direction d) {
     constexpr std::array<std::string_view, 4> names = {"top", "right", "bottom", "left"};
@@ -67,10 +67,14 @@ struct SideValues {
 
     constexpr SideValue& operator[](Direction d) {
         switch (d) {
-            case Direction::top: return top;
-            case Direction::right: return right;
-            case Direction::bottom: return bottom;
-            case Direction::left: break;
+            case Direction::top:
+                return top;
+            case Direction::right:
+                return right;
+            case Direction::bottom:
+                return bottom;
+            case Direction::left:
+                break;
         }
         return left;
     }

@@ -56,7 +56,9 @@ long copies_in(const std::vector<std::string>& hand, std::string_view id) {
 }
 
 // "power <= P * 0.9" in whole numbers, so that a budget met exactly is never missed by rounding.
-bool within_legend_budget(int power, int player_power) { return power * 10 <= player_power * 9; }
+bool within_legend_budget(int power, int player_power) {
+    return power * 10 <= player_power * 9;
+}
 
 // 48 trials drawn from the match generator; the strongest candidate within the budget, the
 // earliest among equals. Empty when no trial fits.
@@ -176,15 +178,16 @@ GameState PrennaZaroRules::_new_game_from(DrawSource& rng, std::string_view diff
         player_hand.assign(shuffled.begin(), shuffled.begin() + 5);
     }
 
-    const std::string level = contains(DIFFICULTIES, difficulty) ? std::string(difficulty) : "medio";
+    const std::string level =
+        contains(DIFFICULTIES, difficulty) ? std::string(difficulty) : "medio";
 
     std::vector<std::string> rival_hand;
     if (level == "lenda") {
         const int player_power = hand_power(state.catalog, player_hand);
         rival_hand = legend_trials(rng, state.catalog, player_power);
         if (rival_hand.empty()) {
-            rival_hand = _build_legend_budget_hand(state.catalog,
-                                                   player_power * LEGEND_POWER_BUDGET_RATIO);
+            rival_hand =
+                _build_legend_budget_hand(state.catalog, player_power * LEGEND_POWER_BUDGET_RATIO);
         }
     } else {
         const auto& fixed = ProgressionPlan::FIXED_RIVALS.at(level);
@@ -244,7 +247,8 @@ std::vector<std::string> PrennaZaroRules::_build_legend_budget_hand(const Catalo
                 if (row.id == hand[slot] || copies_in(hand, row.id) + 1 > copy_limit(row.id)) {
                     continue;
                 }
-                const int power = current - power_in(catalog, hand[slot]) + power_in(catalog, row.id);
+                const int power =
+                    current - power_in(catalog, hand[slot]) + power_in(catalog, row.id);
                 if (power <= target_power && power > best_power) {
                     best_power = power;
                     best_slot = slot;
@@ -320,8 +324,9 @@ ActionResult PrennaZaroRules::resolve_action(const GameState& state, std::string
                                std::uint64_t{mv::fnv1a_32(card_id)};
     mv::Rng rng(luck);
     const auto take_value = [&] {
-        return roll_luck ? static_cast<int>(rng.randi_range(MIN_LUCKY_SIDE_VALUE, MAX_LUCKY_SIDE_VALUE))
-                         : SideValue::LUCKY_POWER;
+        return roll_luck
+                   ? static_cast<int>(rng.randi_range(MIN_LUCKY_SIDE_VALUE, MAX_LUCKY_SIDE_VALUE))
+                   : SideValue::LUCKY_POWER;
     };
 
     struct Neighbor {

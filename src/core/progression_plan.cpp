@@ -9,7 +9,11 @@ const std::map<std::string_view, std::vector<ProgressionPlan::RewardBatch>>
         {"facil",
          {{"mula_sem_cabeca"}, {"saci_perere"}, {"iara"}, {"boitata"}, {"caipora"}, {"lobisomem"}}},
         {"medio",
-         {{"bicho_papao"}, {"mapinguari"}, {"curupira"}, {"anhanga"}, {"capelobo"},
+         {{"bicho_papao"},
+          {"mapinguari"},
+          {"curupira"},
+          {"anhanga"},
+          {"capelobo"},
           {"chupa_cabra"}}},
         {"dificil",
          {{"vitoria_regia"},
@@ -80,7 +84,8 @@ std::vector<std::string> ProgressionPlan::owned(const WinsMap& wins) {
     std::vector<std::string> cards(STARTER.begin(), STARTER.end());
     for (const std::string_view level : LEVELS) {
         const auto& batches = batches_of(level);
-        const auto earned = std::min(static_cast<std::size_t>(wins_at(level, wins)), batches.size());
+        const auto earned =
+            std::min(static_cast<std::size_t>(wins_at(level, wins)), batches.size());
         for (std::size_t b = 0; b < earned; ++b) {
             for (const std::string_view card : batches[b]) {
                 if (std::find(cards.begin(), cards.end(), card) == cards.end()) {
@@ -116,9 +121,10 @@ std::string ProgressionPlan::next_reward_hint(std::string_view level, const Wins
         }
         const auto cards = static_cast<int>(batches[b].size());
         const int more = static_cast<int>(b) + 1 - won;
-        return "Próxima recompensa: " + std::to_string(cards) + (cards == 1 ? " carta" : " cartas") +
-               " em mais " + std::to_string(more) + (more == 1 ? " vitória" : " vitórias") +
-               " no " + std::string(level_name(level)) + ".";
+        return "Próxima recompensa: " + std::to_string(cards) +
+               (cards == 1 ? " carta" : " cartas") + " em mais " + std::to_string(more) +
+               (more == 1 ? " vitória" : " vitórias") + " no " + std::string(level_name(level)) +
+               ".";
     }
     return "Todas as cartas deste rival foram conquistadas.";
 }

@@ -22,8 +22,7 @@ public:
 
     static constexpr std::array<std::string_view, 4> LEVELS = {"facil", "medio", "dificil",
                                                                "lenda"};
-    static constexpr std::array<std::string_view, 4> NAMES = {"Fácil", "Médio", "Difícil",
-                                                              "Lenda"};
+    static constexpr std::array<std::string_view, 4> NAMES = {"Fácil", "Médio", "Difícil", "Lenda"};
     static constexpr int WINS_TO_UNLOCK_NEXT = 3;
     static constexpr std::array<std::string_view, 5> STARTER = {
         "caipora_passiva", "teiniagua_meia_transformacao", "cuca", "corpo_seco",

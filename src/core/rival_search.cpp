@@ -28,16 +28,20 @@ constexpr std::array<Links, 9> make_links() {
         const int row = c / 3;
         const int column = c % 3;
         if (row > 0) {
-            l.link[static_cast<std::size_t>(l.count++)] = {c - 3, Direction::top, Direction::bottom};
+            l.link[static_cast<std::size_t>(l.count++)] = {c - 3, Direction::top,
+                                                           Direction::bottom};
         }
         if (column > 0) {
-            l.link[static_cast<std::size_t>(l.count++)] = {c - 1, Direction::left, Direction::right};
+            l.link[static_cast<std::size_t>(l.count++)] = {c - 1, Direction::left,
+                                                           Direction::right};
         }
         if (column < 2) {
-            l.link[static_cast<std::size_t>(l.count++)] = {c + 1, Direction::right, Direction::left};
+            l.link[static_cast<std::size_t>(l.count++)] = {c + 1, Direction::right,
+                                                           Direction::left};
         }
         if (row < 2) {
-            l.link[static_cast<std::size_t>(l.count++)] = {c + 3, Direction::bottom, Direction::top};
+            l.link[static_cast<std::size_t>(l.count++)] = {c + 3, Direction::bottom,
+                                                           Direction::top};
         }
     }
     return table;
@@ -45,7 +49,9 @@ constexpr std::array<Links, 9> make_links() {
 
 constexpr std::array<Links, 9> LINKS = make_links();
 
-constexpr std::size_t at(Direction d) { return static_cast<std::size_t>(d); }
+constexpr std::size_t at(Direction d) {
+    return static_cast<std::size_t>(d);
+}
 
 bool fits_compact(SideValue v) {
     return v.is_lucky() || (v.number() > std::numeric_limits<std::int8_t>::min() &&
@@ -109,9 +115,8 @@ std::optional<RivalSearch> RivalSearch::from(const GameState& state) {
 RivalSearch::Node RivalSearch::play(const Node& node, int side, int entry, int cell,
                                     int* captures) const {
     Node next = node;
-    std::array<std::int8_t, 4> placed = hands_[static_cast<std::size_t>(side)]
-                                            [static_cast<std::size_t>(entry)]
-                                                .value;
+    std::array<std::int8_t, 4> placed =
+        hands_[static_cast<std::size_t>(side)][static_cast<std::size_t>(entry)].value;
     int captured = 0;
     const Links& links = LINKS[static_cast<std::size_t>(cell)];
     for (int k = 0; k < links.count; ++k) {

@@ -38,7 +38,7 @@ private:
         std::string id;
         std::array<std::int8_t, 4> value{};  // by Direction; LUCKY for "?"
         std::array<std::int8_t, 4> power{};  // expected power of each side
-        bool known = false;                  // has a catalogue entry (else every preview is refused)
+        bool known = false;  // has a catalogue entry (else every preview is refused)
     };
 
     struct Cell {

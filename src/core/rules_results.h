@@ -16,16 +16,19 @@ enum class Relation : std::uint8_t { greater, equal, lower };
 
 constexpr std::string_view relation_name(Relation r) {
     switch (r) {
-        case Relation::greater: return "greater";
-        case Relation::equal: return "equal";
-        case Relation::lower: break;
+        case Relation::greater:
+            return "greater";
+        case Relation::equal:
+            return "equal";
+        case Relation::lower:
+            break;
     }
     return "lower";
 }
 
 // One touching pair of the placed card and a rival card; only `greater` captures.
 struct SideComparison {
-    int cell_index = 0;   // the rival card's cell
+    int cell_index = 0;                    // the rival card's cell
     Direction direction = Direction::top;  // the placed card's side that faces it
     int attack = 0;
     int defense = 0;
@@ -82,7 +85,8 @@ struct JokenpoResult {
 // One neighbour of a board cell.
 struct NeighborLink {
     int index = 0;
-    Direction direction = Direction::top;  // the side of a card on the first cell that faces the neighbour
+    Direction direction =
+        Direction::top;  // the side of a card on the first cell that faces the neighbour
     Direction opposite = Direction::bottom;  // the neighbour's side that faces back
 
     friend bool operator==(const NeighborLink&, const NeighborLink&) = default;

@@ -30,8 +30,12 @@ TEST(CardIds, FigureIdOfBothForms) {
 
 TEST(CardIds, CopyLimit) {
     const std::pair<std::string, int> cases[] = {
-        {"caipora_enfurecida", 1}, {"ai_2__lobisomem_transformado", 1}, {"cuca", 2},
-        {"human_3__cuca", 2},      {"lobisomem_transformado", 1},       {"dragao", 0},
+        {"caipora_enfurecida", 1},
+        {"ai_2__lobisomem_transformado", 1},
+        {"cuca", 2},
+        {"human_3__cuca", 2},
+        {"lobisomem_transformado", 1},
+        {"dragao", 0},
         {"", 0},
     };
     for (const auto& [id, limit] : cases) {
@@ -77,10 +81,14 @@ TEST(Catalog, CardsPowersAndTheirPlaceInTheCampaign) {
     EXPECT_EQ(ids.size(), 24u);
 
     const std::pair<std::string, int> powers[] = {
-        {"caipora_passiva", 10},      {"teiniagua_meia_transformacao", 10},
-        {"cuca", 12},                 {"corpo_seco", 12},
-        {"cavalo_marinho_macho", 17}, {"cavalo_marinho_femea", 17},
-        {"lobisomem_transformado", 21}, {"caipora_enfurecida", 24},
+        {"caipora_passiva", 10},
+        {"teiniagua_meia_transformacao", 10},
+        {"cuca", 12},
+        {"corpo_seco", 12},
+        {"cavalo_marinho_macho", 17},
+        {"cavalo_marinho_femea", 17},
+        {"lobisomem_transformado", 21},
+        {"caipora_enfurecida", 24},
     };
     for (const auto& [id, power] : powers) {
         EXPECT_EQ(R::card_power(*R::catalog_card(id)), power) << id;
@@ -108,9 +116,10 @@ TEST(Catalog, CardsPowersAndTheirPlaceInTheCampaign) {
 TEST(Catalog, LuckyCardsCarryTheirRules) {
     const CardDefinition& macho = *R::catalog_card("cavalo_marinho_macho");
     EXPECT_TRUE(macho.right.is_lucky());
-    EXPECT_EQ(macho.special_rule,
-              "LADOS DE SORTE: cima 6, baixo e esquerda 3. O lado direito sorteia um valor de 3 a 7 "
-              "no contato; o resultado fica fixo nesse lado.");
+    EXPECT_EQ(
+        macho.special_rule,
+        "LADOS DE SORTE: cima 6, baixo e esquerda 3. O lado direito sorteia um valor de 3 a 7 "
+        "no contato; o resultado fica fixo nesse lado.");
     const CardDefinition& femea = *R::catalog_card("cavalo_marinho_femea");
     EXPECT_TRUE(femea.bottom.is_lucky());
     EXPECT_EQ(femea.name, "Cavalo-marinho fêmea");

@@ -26,9 +26,9 @@ std::string play_out(GameState s) {
         EXPECT_TRUE(r.ok);
         log += s.turn + " " + move.card_id + " @" + std::to_string(move.cell_index);
         for (const SideComparison& c : r.comparisons) {
-            log += " [" + std::to_string(c.cell_index) + " " + std::string(direction_name(c.direction)) +
-                   " " + std::to_string(c.attack) + ":" + std::to_string(c.defense) + " " +
-                   std::string(relation_name(c.relation)) + "]";
+            log += " [" + std::to_string(c.cell_index) + " " +
+                   std::string(direction_name(c.direction)) + " " + std::to_string(c.attack) + ":" +
+                   std::to_string(c.defense) + " " + std::string(relation_name(c.relation)) + "]";
         }
         for (const LuckRoll& l : r.luck_rolls) {
             log += " luck(" + std::to_string(l.cell_index) + " " +

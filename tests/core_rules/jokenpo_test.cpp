@@ -18,14 +18,10 @@ TEST(Jokenpo, ThrowDecidesWhoPlacesFirst) {
         std::string turn;
     };
     const Case cases[] = {
-        {"pedra", "pedra", true, "", "pending"},
-        {"papel", "papel", true, "", "pending"},
-        {"pedra", "tesoura", false, "human", "ai"},
-        {"papel", "pedra", false, "human", "ai"},
-        {"tesoura", "papel", false, "human", "ai"},
-        {"tesoura", "pedra", false, "ai", "human"},
-        {"pedra", "papel", false, "ai", "human"},
-        {"papel", "tesoura", false, "ai", "human"},
+        {"pedra", "pedra", true, "", "pending"},    {"papel", "papel", true, "", "pending"},
+        {"pedra", "tesoura", false, "human", "ai"}, {"papel", "pedra", false, "human", "ai"},
+        {"tesoura", "papel", false, "human", "ai"}, {"tesoura", "pedra", false, "ai", "human"},
+        {"pedra", "papel", false, "ai", "human"},   {"papel", "tesoura", false, "ai", "human"},
     };
     const GameState s = R::new_game(12, "medio");
     for (const Case& c : cases) {
@@ -82,8 +78,7 @@ TEST(Jokenpo, Refusals) {
         {medio, "pedra", "", "invalid_gesture"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(R::resolve_jokenpo(c.state, c.player, c.rival),
-                  JokenpoResult::refused(c.reason))
+        EXPECT_EQ(R::resolve_jokenpo(c.state, c.player, c.rival), JokenpoResult::refused(c.reason))
             << c.reason << " " << c.player;
     }
 }

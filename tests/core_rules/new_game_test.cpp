@@ -76,9 +76,9 @@ TEST(NewGame, ShuffleSwapsFromTheTopAndDealsTheFirstFive) {
     CountingDraws draws;
     draws.script.assign(23, 0);
     const GameState s = R::_new_game_from(draws, "facil", {});
-    const std::vector<std::string> expected = {
-        "human_0__saci_perere", "human_1__iara", "human_2__boitata", "human_3__boto_cor_de_rosa",
-        "human_4__caipora"};
+    const std::vector<std::string> expected = {"human_0__saci_perere", "human_1__iara",
+                                               "human_2__boitata", "human_3__boto_cor_de_rosa",
+                                               "human_4__caipora"};
     EXPECT_EQ(s.hands.human, expected);
 
     // j = i every time leaves the table order untouched.
@@ -220,7 +220,8 @@ TEST(LegendHand, StarterDeckGetsAtMostPower52) {
 TEST(LegendHand, StrongHandStaysWithinNinetyPercent) {
     // Power 100: the rival may spend up to 90.
     const std::vector<std::string> strong = {"caipora_enfurecida", "lobisomem_transformado",
-                                             "teiniagua_transformada", "pai_do_mato", "mula_sem_cabeca"};
+                                             "teiniagua_transformada", "pai_do_mato",
+                                             "mula_sem_cabeca"};
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         const GameState s = R::new_game(seed, "lenda", strong);
         ASSERT_EQ(hand_power(s, s.hands.human), 100);
@@ -250,8 +251,9 @@ TEST(LegendHand, FallbackStartsWeakestAndTakesTheFirstBestSwap) {
         {52.2, weakest},  // the starter deck's budget: no swap fits
         {30.0, weakest},  // a budget below the weakest hand still gives the weakest hand
         // One swap of +2 fits: slot 0 first, and cuca comes before corpo_seco in table order.
-        {54.0, {"cuca", "caipora_passiva", "teiniagua_meia_transformacao",
-                "teiniagua_meia_transformacao", "corpo_seco"}},
+        {54.0,
+         {"cuca", "caipora_passiva", "teiniagua_meia_transformacao", "teiniagua_meia_transformacao",
+          "corpo_seco"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(R::_build_legend_budget_hand(catalog, c.target), c.hand) << c.target;

@@ -39,9 +39,15 @@ TEST(ProgressionPlan, WinsToNextUnlock) {
         int needed;
     };
     const Case cases[] = {
-        {"facil", {}, 3},        {"facil", {{"facil", 1}}, 2}, {"facil", {{"facil", 3}}, 0},
-        {"facil", {{"facil", 7}}, 0}, {"dificil", {{"dificil", 2}}, 1}, {"lenda", {}, 0},
-        {"lenda", {{"lenda", 1}}, 0}, {"x", {}, 0},            {"medio", {{"medio", -2}}, 3},
+        {"facil", {}, 3},
+        {"facil", {{"facil", 1}}, 2},
+        {"facil", {{"facil", 3}}, 0},
+        {"facil", {{"facil", 7}}, 0},
+        {"dificil", {{"dificil", 2}}, 1},
+        {"lenda", {}, 0},
+        {"lenda", {{"lenda", 1}}, 0},
+        {"x", {}, 0},
+        {"medio", {{"medio", -2}}, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(P::wins_to_next_unlock(c.level, c.wins), c.needed) << c.level;

@@ -65,8 +65,7 @@ TEST(ResolveAction, RefusalsInTheirOrder) {
     for (const Case& c : cases) {
         const GameState before = *c.state;
         const ActionResult r = R::resolve_action(*c.state, c.actor, c.card, c.cell);
-        EXPECT_EQ(r, ActionResult::refused(c.reason))
-            << c.actor << " " << c.card << " @" << c.cell;
+        EXPECT_EQ(r, ActionResult::refused(c.reason)) << c.actor << " " << c.card << " @" << c.cell;
         EXPECT_EQ(*c.state, before);
     }
 }
@@ -117,9 +116,8 @@ TEST(ResolveAction, ComparesEachRivalNeighbourOnceInCellOrder) {
     EXPECT_EQ(r.comparisons, expected);
     EXPECT_EQ(r.captures, (std::vector<std::string>{"n3", "n7"}));
     const Board& b = r.state->board;
-    const std::pair<int, std::string> owners[] = {{0, "ai"}, {1, "ai"},    {3, "human"},
-                                                  {4, "human"}, {5, "ai"}, {6, "human"},
-                                                  {7, "human"}};
+    const std::pair<int, std::string> owners[] = {
+        {0, "ai"}, {1, "ai"}, {3, "human"}, {4, "human"}, {5, "ai"}, {6, "human"}, {7, "human"}};
     for (const auto& [cell, owner] : owners) {
         EXPECT_EQ(b[static_cast<std::size_t>(cell)]->owner, owner) << cell;
     }
@@ -158,8 +156,8 @@ TEST(ResolveAction, LuckRollsWhereLuckySidesTouch) {
     ASSERT_TRUE(r.ok);
     const std::vector<int> v = expected_rolls(s, 4, "h_0__sorte", 5);
     const std::vector<LuckRoll> expected = {
-        {4, Direction::top, v[0]},    {1, Direction::bottom, v[1]}, {4, Direction::left, v[2]},
-        {3, Direction::right, v[3]},  {4, Direction::right, v[4]},
+        {4, Direction::top, v[0]},   {1, Direction::bottom, v[1]}, {4, Direction::left, v[2]},
+        {3, Direction::right, v[3]}, {4, Direction::right, v[4]},
     };
     EXPECT_EQ(r.luck_rolls, expected);
     for (const LuckRoll& roll : r.luck_rolls) {
@@ -168,13 +166,14 @@ TEST(ResolveAction, LuckRollsWhereLuckySidesTouch) {
     }
     ASSERT_EQ(r.comparisons.size(), 2u);
     EXPECT_EQ(r.comparisons[0], (SideComparison{1, Direction::top, v[0], v[1],
-                                                v[0] > v[1]   ? Relation::greater
+                                                v[0] > v[1]    ? Relation::greater
                                                 : v[0] == v[1] ? Relation::equal
                                                                : Relation::lower}));
     EXPECT_EQ(r.comparisons[1].attack, v[4]);
 
     const Board& b = r.state->board;
-    EXPECT_EQ(b[4]->values, (SideValues{v[0], v[4], LUCKY, v[2]}));  // the bottom faces an empty cell
+    EXPECT_EQ(b[4]->values,
+              (SideValues{v[0], v[4], LUCKY, v[2]}));  // the bottom faces an empty cell
     EXPECT_EQ(b[1]->values.bottom, v[1]);
     EXPECT_EQ(b[3]->values.right, v[3]);
 
@@ -189,7 +188,8 @@ TEST(ResolveAction, PreviewWithoutLuckTakesFive) {
     put(s, 1, "n1", "ai");
     const ActionResult r = R::resolve_action(s, "human", "h_0__sorte", 4, false);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.luck_rolls, (std::vector<LuckRoll>{{4, Direction::top, 5}, {1, Direction::bottom, 5}}));
+    EXPECT_EQ(r.luck_rolls,
+              (std::vector<LuckRoll>{{4, Direction::top, 5}, {1, Direction::bottom, 5}}));
     EXPECT_EQ(r.comparisons.at(0).relation, Relation::equal);
     EXPECT_EQ(r.state->board[4]->values.top, 5);
     EXPECT_EQ(r.state->board[1]->values.bottom, 5);

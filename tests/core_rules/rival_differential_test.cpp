@@ -28,7 +28,8 @@ std::vector<std::string> random_deck(mv::Rng& rng) {
 std::optional<GameState> random_rival_turn(mv::Rng& rng) {
     const auto level = R::DIFFICULTIES[static_cast<std::size_t>(rng.randi_range(0, 3))];
     const bool use_deck = rng.randi_range(0, 2) != 0;
-    GameState s = R::new_game(rng.randi() | 1u, level, use_deck ? random_deck(rng) : std::vector<std::string>{});
+    GameState s = R::new_game(rng.randi() | 1u, level,
+                              use_deck ? random_deck(rng) : std::vector<std::string>{});
     if (rng.randi_range(0, 3) == 0) {
         s.hands.human = random_deck(rng);
         s.hands.ai = random_deck(rng);

@@ -134,7 +134,7 @@ TEST(Evaluation, ExactTenths) {
 
     GameState lucky = exposed;
     define(lucky, "lucky_bottom", {9, 9, LUCKY, 9});
-    put(lucky, 0, "lucky_bottom", "ai");  // "?" counts 5, still below 6
+    put(lucky, 0, "lucky_bottom", "ai");     // "?" counts 5, still below 6
     put(lucky, 2, "lucky_bottom", "human");  // 5 against the rival's 7
     cases.push_back({"lucky sides count five", lucky, -100 - 17 + 17});
 
@@ -224,8 +224,8 @@ TEST(LendaRival, LooksOneReplyAhead) {
         int cell;
     };
     const Case cases[] = {
-        {"medio", 0}, {"dificil", 0}, {"lenda", 2},
-        {"x", 0},  // not a level: the state's own, "medio"
+        {"medio", 0}, {"dificil", 0},
+        {"lenda", 2}, {"x", 0},  // not a level: the state's own, "medio"
         {"", 0},
     };
     for (const Case& c : cases) {

@@ -91,15 +91,16 @@ TEST_P(RngRange, StaysInsideTheClosedRange) {
 constexpr std::int64_t I64_MIN = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t I64_MAX = std::numeric_limits<std::int64_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeRanges, RngRange,
-    ::testing::Values(RangeCase{5, 5}, RangeCase{3, 7}, RangeCase{7, 3}, RangeCase{-4, -1},
-                      RangeCase{-2, 2}, RangeCase{0, 0xffffffffLL}, RangeCase{0, 0x100000000LL},
-                      RangeCase{I64_MIN, I64_MAX}, RangeCase{I64_MAX - 1, I64_MAX},
-                      RangeCase{I64_MIN, I64_MIN + 2}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) {
-        return "case" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(EdgeRanges, RngRange,
+                         ::testing::Values(RangeCase{5, 5}, RangeCase{3, 7}, RangeCase{7, 3},
+                                           RangeCase{-4, -1}, RangeCase{-2, 2},
+                                           RangeCase{0, 0xffffffffLL}, RangeCase{0, 0x100000000LL},
+                                           RangeCase{I64_MIN, I64_MAX},
+                                           RangeCase{I64_MAX - 1, I64_MAX},
+                                           RangeCase{I64_MIN, I64_MIN + 2}),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(Rng, FullThirtyTwoBitSpanIsOneRawDraw) {
     mv::Rng ranged(11);

@@ -41,8 +41,12 @@ TEST(Utf8Case, LeavesCharactersWithoutASimplePairAlone) {
 }
 
 TEST(Utf8Case, MalformedBytesPassThroughUnchanged) {
-    const std::string text = "a\xff" "b\xc3";  // a stray byte and a cut-off sequence
-    EXPECT_EQ(mv::utf8_upper(text), "A\xff" "B\xc3");
+    const std::string text =
+        "a\xff"
+        "b\xc3";  // a stray byte and a cut-off sequence
+    EXPECT_EQ(mv::utf8_upper(text),
+              "A\xff"
+              "B\xc3");
     EXPECT_EQ(mv::utf8_lower("\xe9T"), "\xe9t");  // a Latin-1 byte is not read as é
 }
 
@@ -60,12 +64,14 @@ TEST(Utf8Length, CountsCodePointsAndEachMalformedByte) {
         {"Teiniaguá meia transformação", 28, true},
         {"€𝄞", 2, true},
         {"\xff", 1, false},
-        {"\xc3", 1, false},                 // truncated two-byte sequence
-        {"\xc0\xaf", 2, false},             // overlong '/'
-        {"\xed\xa0\x80", 3, false},         // surrogate U+D800
-        {"\xf4\x90\x80\x80", 4, false},     // past U+10FFFF
-        {"\xe2\x82", 2, false},             // truncated three-byte sequence
-        {"a\x80" "b", 3, false},            // lone continuation byte
+        {"\xc3", 1, false},              // truncated two-byte sequence
+        {"\xc0\xaf", 2, false},          // overlong '/'
+        {"\xed\xa0\x80", 3, false},      // surrogate U+D800
+        {"\xf4\x90\x80\x80", 4, false},  // past U+10FFFF
+        {"\xe2\x82", 2, false},          // truncated three-byte sequence
+        {"a\x80"
+         "b",
+         3, false},  // lone continuation byte
     };
     for (const LengthCase& c : cases) {
         EXPECT_EQ(mv::utf8_length(c.text), c.length) << c.text;
@@ -89,8 +95,12 @@ TEST(Utf8Substr, CutsOnCodePoints) {
         {"Boitatá", 20, 3, ""},
         {"papão", 2, 2, "pã"},
         {"€𝄞x", 1, 1, "𝄞"},
-        {"a\xff" "é", 1, 1, "\xff"},
-        {"a\xff" "é", 2, 1, "é"},
+        {"a\xff"
+         "é",
+         1, 1, "\xff"},
+        {"a\xff"
+         "é",
+         2, 1, "é"},
         {"", 0, 5, ""},
     };
     for (const SubstrCase& c : cases) {
@@ -103,7 +113,10 @@ TEST(Utf8Substr, CutsOnCodePoints) {
 TEST(Utf8Trim, StripsAsciiSpaceAndControlsOnly) {
     EXPECT_EQ(mv::trim("  \t Caipora \r\n"), "Caipora");
     EXPECT_EQ(mv::trim(" Pai do Mato "), "Pai do Mato");
-    EXPECT_EQ(mv::trim("\xc2\xa0" "ç"), "\xc2\xa0" "ç");  // a no-break space is text, kept
+    EXPECT_EQ(mv::trim("\xc2\xa0"
+                       "ç"),
+              "\xc2\xa0"
+              "ç");  // a no-break space is text, kept
     EXPECT_EQ(mv::trim(" \n\t "), "");
     EXPECT_EQ(mv::trim(""), "");
 }

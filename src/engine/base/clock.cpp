@@ -34,7 +34,9 @@ std::uint64_t ticks_usec() {
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
 }
 
-std::uint64_t ticks_msec() { return ticks_usec() / 1000u; }
+std::uint64_t ticks_msec() {
+    return ticks_usec() / 1000u;
+}
 
 std::uint64_t wall_clock_usec() {
     if (const auto& fn = wall_override()) {
@@ -45,7 +47,9 @@ std::uint64_t wall_clock_usec() {
     return usec < 0 ? 0 : static_cast<std::uint64_t>(usec);
 }
 
-void set_clock_override(std::function<std::uint64_t()> usec) { ticks_override() = std::move(usec); }
+void set_clock_override(std::function<std::uint64_t()> usec) {
+    ticks_override() = std::move(usec);
+}
 
 void set_wall_clock_override(std::function<std::uint64_t()> usec) {
     wall_override() = std::move(usec);

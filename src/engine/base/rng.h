@@ -4,8 +4,9 @@
 
 namespace mv {
 
-// PCG32 (XSH RR, 64-bit state). Every draw is defined by integer arithmetic alone, so one seed gives
-// the same sequence on every platform and compiler; the rules engine relies on that for matches.
+// PCG32 (XSH RR, 64-bit state). Every draw is defined by integer arithmetic alone, so one seed
+// gives the same sequence on every platform and compiler; the rules engine relies on that for
+// matches.
 class Rng {
 public:
     static constexpr std::uint64_t DEFAULT_STREAM = 0xda3e39cb94b95bdbULL;

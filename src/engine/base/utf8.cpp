@@ -113,7 +113,9 @@ std::string map_case(std::string_view text, Map map) {
     return out;
 }
 
-bool is_trimmed(char c) { return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F; }
+bool is_trimmed(char c) {
+    return static_cast<std::uint8_t>(c) <= 0x20 || c == 0x7F;
+}
 
 }  // namespace
 
@@ -148,9 +150,13 @@ std::string utf8_substr(std::string_view text, std::size_t start, std::size_t co
     return std::string(text.substr(pos, end - pos));
 }
 
-std::string utf8_upper(std::string_view text) { return map_case(text, to_upper); }
+std::string utf8_upper(std::string_view text) {
+    return map_case(text, to_upper);
+}
 
-std::string utf8_lower(std::string_view text) { return map_case(text, to_lower); }
+std::string utf8_lower(std::string_view text) {
+    return map_case(text, to_lower);
+}
 
 std::string trim(std::string_view text) {
     std::size_t begin = 0;
