@@ -13,6 +13,8 @@
 #include "engine/base/clock.h"
 #include "engine/io/resource_path.h"
 #include "engine/io/user_data.h"
+#include "engine/platform/display_server.h"
+#include "engine/platform/platform_info.h"
 #include "engine/scene/scene_tree.h"
 
 namespace mirre {
@@ -60,12 +62,19 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
     if (!_host.tree) {
         _host.tree = mv::SceneTree::current();
     }
+    if (!_host.display) {
+        _host.display = mv::DisplayServer::get();
+    }
     if (!_host.quit && _host.tree) {
         _host.quit = [tree = _host.tree] { tree->quit(); };
     }
     if (!_host.load_stream) {
         _host.load_stream = [](const std::string& path) {
-            return mv::load_audio_file(mv::resource_path(path).string());
+            auto load = mv::load_audio_file(mv::resource_path(path).string());
+            if (load) {
+                load.stream->set_path(path);  // named as the game names it
+            }
+            return load;
         };
     }
     if (!_host.file_exists) {
@@ -85,12 +94,11 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
 
     // 1. The window's close button asks for the orderly exit instead of quitting at once.
     if (_host.display) {
-        _host.display->set_quit_on_close(false);
+        _host.display->set_auto_quit(false);
     }
     _connect_tree();
     // 2. Sound only with a display and a device.
-    _audio_output = _host.display && !_host.display->is_headless() && _host.device_output &&
-                    _host.mixer != nullptr;
+    _audio_output = !_is_headless() && _host.device_output && _host.mixer != nullptr;
     // 3, 4.
     _read_settings();
     _apply_window_mode();
@@ -215,18 +223,24 @@ void AudioManager::select_scenario(int scenario_id) {
 }
 
 void AudioManager::_apply_window_mode() {
-    DisplayPort* display = _host.display;
-    if (!display || display->is_headless() || display->is_mobile()) {
+    mv::DisplayServer* display = _host.display;
+    if (_is_headless() || mv::PlatformInfo::is_mobile()) {
         return;
     }
     if (fullscreen) {
-        display->set_fullscreen();
+        display->set_window_mode(mv::WindowMode::Fullscreen);
         return;
     }
-    display->set_windowed();
-    const ScreenArea usable = display->usable_area();
+    display->set_window_mode(mv::WindowMode::Windowed);
+    const mv::Rect2 rect = display->usable_screen_rect();
+    const ScreenArea usable{static_cast<int>(std::lround(rect.position.x)),
+                            static_cast<int>(std::lround(rect.position.y)),
+                            static_cast<int>(std::lround(rect.size.x)),
+                            static_cast<int>(std::lround(rect.size.y))};
     if (usable.width > 0 && usable.height > 0) {
-        display->set_window_area(windowed_area(usable));
+        const ScreenArea window = windowed_area(usable);
+        display->set_window_size(mv::Vec2(static_cast<float>(window.width), static_cast<float>(window.height)));
+        display->set_window_position(mv::Vec2(static_cast<float>(window.x), static_cast<float>(window.y)));
     }
 }
 
@@ -298,7 +312,11 @@ std::shared_ptr<mv::AudioStream> AudioManager::_load_music_track(const std::stri
 // ---------------------------------------------------------------- cues
 
 bool AudioManager::_is_web() const {
-    return _host.display && _host.display->is_web();
+    return mv::PlatformInfo::is_web();
+}
+
+bool AudioManager::_is_headless() const {
+    return _host.display == nullptr || mv::PlatformInfo::is_headless();
 }
 
 bool AudioManager::_audio_can_start() const {

@@ -14,7 +14,6 @@
 
 #include "audio/audio_cues.h"
 #include "audio/audio_settings.h"
-#include "audio/display_port.h"
 #include "engine/audio/audio_stream.h"
 #include "engine/base/signal.h"
 #include "engine/scene/node.h"
@@ -22,6 +21,7 @@
 namespace mv {
 class AudioMixer;
 class AudioPlayer;
+class DisplayServer;
 class SceneTimer;
 class SceneTree;
 struct InputEvent;
@@ -34,8 +34,8 @@ struct AudioManagerHost {
     mv::AudioMixer* mixer = nullptr;
     // Whether a sound device opened; with none (or a headless display) nothing is started.
     bool device_output = false;
-    // Null counts as a headless display.
-    DisplayPort* display = nullptr;
+    // The window. Default: the display server the app set; none counts as a headless display.
+    mv::DisplayServer* display = nullptr;
     // Delivers the window's notices and input, runs the exit timer and quits. Default: the
     // current tree.
     mv::SceneTree* tree = nullptr;
@@ -149,6 +149,7 @@ private:
     std::shared_ptr<mv::AudioStream> _load_music_track(const std::string& path);
     bool _audio_can_start() const;
     bool _is_web() const;
+    bool _is_headless() const;
     void _apply_music_volume();
     void _settings_setter_done();
     void _connect_tree();

@@ -1,9 +1,17 @@
 #pragma once
 
-#include "audio/display_port.h"
 #include "engine/io/config_file.h"
 
 namespace mirre {
+
+// A rectangle of the screen in whole pixels (window coordinates).
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
 
 // The six player settings as the settings file holds them.
 struct AudioSettings {

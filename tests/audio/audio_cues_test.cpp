@@ -8,6 +8,7 @@ namespace {
 using testing_audio::AudioManagerTest;
 using testing_audio::sfx;
 using Strings = std::vector<std::string>;
+const std::string MENU_TRACK(MUSIC_PATH);
 
 TEST_F(AudioManagerTest, CueVolumeFollowsTheLevelTheCueGainAndHeadroom) {
     struct Case {
@@ -104,9 +105,9 @@ TEST_F(AudioManagerTest, TheGateDropsCuesThatCannotSound) {
     };
     const auto nothing = [](auto&) {};
     const std::vector<Case> cases{
-        {"headless", [](AudioManagerTest& t) { t.display.headless = true; }, nothing},
+        {"headless", [](AudioManagerTest& t) { t.headless = true; }, nothing},
         {"no device", [](AudioManagerTest& t) { t.device_output = false; }, nothing},
-        {"web, still locked", [](AudioManagerTest& t) { t.display.web = true; }, nothing},
+        {"web, still locked", [](AudioManagerTest& t) { t.web = true; }, nothing},
         {"muted", nothing, [](AudioManager& a) { a.set_sfx_muted(true); }},
         {"level 0", nothing, [](AudioManager& a) { a.set_sfx_level(0.0); }},
         {"in the background", nothing, [](AudioManager& a) { a.set_app_audio_active(false); }},
@@ -115,7 +116,7 @@ TEST_F(AudioManagerTest, TheGateDropsCuesThatCannotSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        display.headless = display.web = false;
+        headless = web = false;
         device_output = true;
         files.insert(sfx("ui_back"));
         unloadable.clear();
@@ -234,6 +235,33 @@ TEST_F(AudioManagerTest, CuesAreLoadedOnceAtStart) {
     }
     EXPECT_EQ(loads[sfx("card_place")], 1);  // the cue is also its own first variant
     EXPECT_EQ(loads[sfx("card_place_02")], 1);
+}
+
+// The game's own files, decoded by the engine: every cue, every take and every track.
+TEST_F(AudioManagerTest, TheShippedSoundsAllLoadAndPlay) {
+    shipped_files = true;
+    auto& audio = start();
+    EXPECT_EQ(music_path(), MENU_TRACK);
+    EXPECT_TRUE(audio.music_player().is_playing());
+    for (std::string_view cue : CUES) {
+        SCOPED_TRACE(cue);
+        audio.play_ui(cue);
+        EXPECT_EQ(sounding().size(), 1u);
+        finish_cues();
+        advance(0.2);
+    }
+    for (int round = 0; round < 3; ++round) {
+        audio.play_ui("card_place");
+        EXPECT_EQ(sounding().size(), 1u);
+        finish_cues();
+        advance(0.2);
+    }
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE(id);
+        audio.start_battle_music(id);
+        advance_in_steps(0.6);
+        EXPECT_EQ(music_path(), "assets/current/audio/scenario_" + std::to_string(id) + ".wav");
+    }
 }
 
 }  // namespace

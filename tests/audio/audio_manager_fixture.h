@@ -17,34 +17,13 @@
 #include "engine/audio/audio_stream_wav.h"
 #include "engine/base/clock.h"
 #include "engine/io/file_access.h"
+#include "engine/platform/fake_display_server.h"
+#include "engine/platform/platform_info.h"
 #include "engine/scene/scene_tree.h"
 
 namespace mirre::testing_audio {
 
-// Records what the service asks of the window.
-class FakeDisplay final : public DisplayPort {
-public:
-    bool headless = false;
-    bool mobile = false;
-    bool web = false;
-    ScreenArea usable{0, 0, 1920, 1080};
-
-    int fullscreen_calls = 0;
-    int windowed_calls = 0;
-    std::vector<ScreenArea> window_areas;
-    bool quit_on_close = true;
-
-    bool is_headless() const override { return headless; }
-    bool is_mobile() const override { return mobile; }
-    bool is_web() const override { return web; }
-    void set_fullscreen() override { ++fullscreen_calls; }
-    void set_windowed() override { ++windowed_calls; }
-    ScreenArea usable_area() const override { return usable; }
-    void set_window_area(const ScreenArea& area) override { window_areas.push_back(area); }
-    void set_quit_on_close(bool quit) override { quit_on_close = quit; }
-};
-
-// A service on a silent mixer, a fake display, a manual clock, a temporary settings file and
+// A service on a silent mixer, the fake display server, a manual clock, a temporary settings file and
 // one-second sounds for whichever data files the test says exist.
 class AudioManagerTest : public ::testing::Test {
 public:
@@ -76,6 +55,7 @@ public:
 
     void TearDown() override {
         stop_service();
+        mv::PlatformInfo::clear_overrides();
         mv::set_after_write_hook({});
         mv::set_clock_override({});
         std::filesystem::remove_all(dir_);
@@ -93,11 +73,25 @@ public:
     }
 
     AudioManager& start() {
+        mv::PlatformInfo::set_overrides({.web = web, .mobile = mobile, .headless = headless});
         AudioManagerHost host;
         host.mixer = &mixer;
         host.device_output = device_output;
         host.display = &display;
         host.settings_path = settings_path();
+        if (!shipped_files) {
+            use_fake_files(host);
+        }
+        host.tree = &tree;
+        if (count_quits) {
+            host.quit = [this] { ++quits; };
+        }
+        service = static_cast<AudioManager*>(
+            tree.add_service(AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+        return *service;
+    }
+
+    void use_fake_files(AudioManagerHost& host) {
         host.file_exists = [this](const std::string& path) { return files.count(path) > 0; };
         host.load_stream = [this](const std::string& path) -> mv::AudioLoad<mv::AudioStream> {
             ++loads[path];
@@ -108,13 +102,6 @@ public:
             stream->set_path(path);
             return {stream, {}};
         };
-        host.tree = &tree;
-        if (count_quits) {
-            host.quit = [this] { ++quits; };
-        }
-        service = static_cast<AudioManager*>(
-            tree.add_service(AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
-        return *service;
     }
 
     void stop_service() {
@@ -153,11 +140,11 @@ public:
         }
         return paths;
     }
-    // Lets every sounding cue end.
+    // Lets every sounding cue end (within a minute of sound).
     void finish_cues() {
-        std::vector<float> out(2 * 4096);
-        for (int i = 0; i < 20; ++i) {
-            mixer.mix(out.data(), 4096);
+        std::vector<float> out(2 * 4800);
+        for (int i = 0; i < 600 && !sounding().empty(); ++i) {
+            mixer.mix(out.data(), 4800);
         }
     }
     std::string music_path() const {
@@ -168,11 +155,15 @@ public:
     mv::AudioMixer mixer{48000};
     bool device_output = true;
     int sound_rate = 22050;
-    FakeDisplay display;
+    mv::FakeDisplayServer display;
+    bool headless = false;
+    bool mobile = false;
+    bool web = false;
     std::set<std::string> files;
     std::set<std::string> unloadable;
     std::map<std::string, int> loads;
     bool count_quits = true;
+    bool shipped_files = false;  // the game's own sound files instead of made-up ones
     int quits = 0;
     int settings_writes = 0;
     mv::SceneTree tree;  // after the mixer: its service must go first

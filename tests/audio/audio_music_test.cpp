@@ -160,7 +160,7 @@ TEST_F(AudioManagerTest, FocusFadesTheMusicOutAndBack) {
 }
 
 TEST_F(AudioManagerTest, WebBuildStaysSilentUntilTheFirstPress) {
-    display.web = true;
+    web = true;
     auto& audio = start();
     EXPECT_FALSE(audio.music_player().is_playing());
     advance(1.0);
@@ -178,7 +178,7 @@ TEST_F(AudioManagerTest, WebBuildStaysSilentUntilTheFirstPress) {
 }
 
 TEST_F(AudioManagerTest, LaterGesturesReactivateAndRestartTheMusic) {
-    display.web = true;
+    web = true;
     auto& audio = start();
     tree.dispatch_input(mv::InputEvent::mouse_button({5, 5}, mv::MouseButton::Left, true));
     advance(1.0);
@@ -200,14 +200,14 @@ TEST_F(AudioManagerTest, DesktopIgnoresTheUnlockGestures) {
 }
 
 TEST_F(AudioManagerTest, HeadlessStartsNoSound) {
-    display.headless = true;
+    headless = true;
     auto& audio = start();
     EXPECT_FALSE(audio.audio_output());
     EXPECT_FALSE(audio.music_player().is_playing());
     audio.start_battle_music(2);
     advance_in_steps(2.0);
     EXPECT_FALSE(audio.music_player().is_playing());
-    EXPECT_EQ(display.fullscreen_calls, 0);
+    EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);  // left alone
 }
 
 TEST_F(AudioManagerTest, ExitReleasesOnceAndQuitsOnceAfterThreeTenths) {

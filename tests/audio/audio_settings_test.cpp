@@ -19,8 +19,8 @@ TEST_F(AudioManagerTest, FirstStartHasDefaultsGoesFullscreenAndWritesNothing) {
     EXPECT_TRUE(audio.fullscreen);
     EXPECT_EQ(audio.selected_scenario_id, 1);
     EXPECT_EQ(audio.selected_difficulty, "medio");
-    EXPECT_EQ(display.fullscreen_calls, 1);
-    EXPECT_FALSE(display.quit_on_close);
+    EXPECT_EQ(display.window_mode(), mv::WindowMode::Fullscreen);
+    EXPECT_FALSE(display.auto_quit());
     EXPECT_FALSE(std::filesystem::exists(settings_path()));
 }
 
@@ -61,13 +61,14 @@ TEST_F(AudioManagerTest, ReadingTheFlagsAndAnUnreadableFile) {
     write_settings(
         "[audio]\nmusic_muted=true\nsfx_muted=true\n[accessibility]\nreduced_motion=true\n"
         "[display]\nfullscreen=false\n");
+    display.set_window_mode(mv::WindowMode::Fullscreen);
     {
         auto& audio = start();
         EXPECT_TRUE(audio.music_muted);
         EXPECT_TRUE(audio.sfx_muted);
         EXPECT_TRUE(audio.reduced_motion);
         EXPECT_FALSE(audio.fullscreen);
-        EXPECT_EQ(display.windowed_calls, 1);
+        EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);
         stop_service();
     }
     for (const char* text : {"[audio]\nmusic_muted=1\n[display]\nfullscreen=\"no\"\n",
@@ -141,7 +142,7 @@ TEST_F(AudioManagerTest, FailedWriteStillStoresAppliesAndAnnounces) {
     audio.settings_changed.connect([&] { ++announced; });
     audio.set_fullscreen(false);
     EXPECT_FALSE(audio.fullscreen);
-    EXPECT_EQ(display.windowed_calls, 1);
+    EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);
     EXPECT_EQ(announced, 1);
 }
 
@@ -170,23 +171,26 @@ TEST_F(AudioManagerTest, WindowedModeUsesTheUsableArea) {
     display.usable = {0, 25, 1600, 728};
     auto& audio = start();
     audio.set_fullscreen(false);
-    ASSERT_EQ(display.window_areas.size(), 1u);
-    EXPECT_EQ(display.window_areas[0], (ScreenArea{218, 61, 1164, 655}));
+    EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);
+    EXPECT_EQ(display.window_size(), mv::Vec2(1164, 655));
+    EXPECT_EQ(display.window_position(), mv::Vec2(218, 61));
     audio.set_fullscreen(true);
-    EXPECT_EQ(display.fullscreen_calls, 2);
+    EXPECT_EQ(display.window_mode(), mv::WindowMode::Fullscreen);
 }
 
 TEST_F(AudioManagerTest, MobileOrHeadlessStoresTheModeAndLeavesTheWindow) {
-    for (const bool mobile : {true, false}) {
-        display.fullscreen_calls = display.windowed_calls = 0;
-        display.mobile = mobile;
-        display.headless = !mobile;
+    display.usable = {100, 100, 1000, 600};
+    for (const bool is_mobile : {true, false}) {
+        display.set_window_mode(mv::WindowMode::Windowed);
+        mobile = is_mobile;
+        headless = !is_mobile;
         auto& audio = start();
         audio.set_fullscreen(false);
         EXPECT_FALSE(audio.fullscreen);
         EXPECT_NE(read_settings().find("fullscreen=false"), std::string::npos);
-        EXPECT_EQ(display.fullscreen_calls + display.windowed_calls, 0);
-        EXPECT_TRUE(display.window_areas.empty());
+        EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);  // no fullscreen at start
+        EXPECT_EQ(display.window_size(), mv::Vec2(1280, 720));
+        EXPECT_EQ(display.window_position(), mv::Vec2(0, 0));
         stop_service();
     }
 }
