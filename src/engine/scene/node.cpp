@@ -33,6 +33,7 @@ bool Node::add_child_node(std::unique_ptr<Node> child) {
         raw->propagate_enter(tree_);
         raw->propagate_ready();
     }
+    _child_order_changed();
     return true;
 }
 
@@ -51,7 +52,10 @@ std::unique_ptr<Node> Node::detach_child(Node* child) {
 
 std::unique_ptr<Node> Node::remove_child(Node* child) {
     std::unique_ptr<Node> owned = detach_child(child);
-    if (owned) owned->propagate_parent_changed();
+    if (owned) {
+        owned->propagate_parent_changed();
+        _child_order_changed();
+    }
     return owned;
 }
 
@@ -61,8 +65,10 @@ bool Node::reparent(Node* new_parent) {
         move_to_end();
         return true;
     }
-    std::unique_ptr<Node> self = parent_->detach_child(this);
+    Node* old_parent = parent_;
+    std::unique_ptr<Node> self = old_parent->detach_child(this);
     if (!self) return false;
+    old_parent->_child_order_changed();
     return new_parent->add_child_node(std::move(self));
 }
 
@@ -73,6 +79,7 @@ void Node::move_child(Node* child, std::size_t index) {
     children_.erase(it);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    _child_order_changed();
 }
 
 void Node::move_to_end() {

@@ -129,6 +129,8 @@ public:
     virtual void _unhandled_input(const InputEvent&) {}
     // Called for this node and every descendant when the parent changes (used for geometry).
     virtual void _parent_changed() {}
+    // Called on the parent after a child was added, removed or moved.
+    virtual void _child_order_changed() {}
 
 private:
     friend class SceneTree;
