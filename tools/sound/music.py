@@ -222,19 +222,32 @@ def arpeggio(mix, level, instrument, octave=0, steps=(0, 1, 2, 1, 0, 2, 1, 2), p
 
 
 def make_phrase(mix, bar0, bars, rhythm, low, high, end_on_tonic):
-    """A seeded melody over `bars` bars: chord tones on strong beats, steps between."""
+    """A seeded melody over `bars` bars, shaped as an arch: chord tones on the strong beats,
+    steps between them, and never the same note three times running."""
     sc = mix.score
     events = []
-    step = (low + high) // 2
+    total = bars * len(rhythm)
+    step = low + (high - low) // 3
+    history = []
+
+    def target(i):
+        return low + (high - low) * (0.3 + 0.45 * np.sin(np.pi * i / max(total - 1, 1)))
+
     for b in range(bars):
         chord = sc.chord(bar0 + b, 3)
-        for beat, length in rhythm:
-            strong = beat in (0, 2)
-            if strong:
-                options = [c + 7 * o for c in chord for o in (0, 1) if low <= c + 7 * o <= high]
-                step = min(options, key=lambda c: abs(c - step) + mix.rng.value(0, 2.5))
+        for k, (beat, length) in enumerate(rhythm):
+            i = b * len(rhythm) + k
+            goal = target(i)
+            repeated = len(history) >= 2 and history[-1] == history[-2]
+            if beat in (0, 2):
+                options = [c + 7 * o for c in chord for o in (-1, 0, 1) if low <= c + 7 * o <= high]
+                options = [c for c in options if not (repeated and c == step)] or options
+                step = min(options, key=lambda c: abs(c - step) + 0.6 * abs(c - goal) + mix.rng.value(0, 1.5))
             else:
-                step = int(np.clip(step + mix.rng.choice([-2, -1, -1, 1, 1, 2]), low, high))
+                toward = 1 if goal > step else -1
+                move = mix.rng.choice([toward, toward, toward, -toward, 2 * toward, 0 if not repeated else toward])
+                step = int(np.clip(step + move, low, high))
+            history.append(step)
             events.append((b * 4 + beat, step, length))
     if end_on_tonic and events:
         beat, _, length = events[-1]
@@ -348,7 +361,7 @@ def layer(function, level_db, **options):
 def _menu():
     # The menu: a calm Lydian night, pad and viola under a sparse kalimba, crickets far off.
     return Track(
-        bpm=66, bars=16, root=55, mode="lydian", progression=[0, 4, 5, 3, 0, 1, 3, 4],
+        bpm=66, bars=16, root=55, mode="lydian", progression=[0, 1, 5, 0, 4, 1, 5, 4],
         melody_range=(0, 9), reverb=3.0, reverb_mix=0.36, extra={"rms_db": -21.0},
         layers=[
             layer(chord_pad, -25, octave=-1, size=4, brightness=0.3, cutoff=1400.0),
@@ -398,7 +411,7 @@ def _ruins():
 def _canopy():
     # Night in the treetops: a kalimba ostinato, a lamplit pad, crickets and a shaker.
     return Track(
-        bpm=92, bars=24, root=53, mode="lydian", progression=[0, 1, 0, 4, 5, 1, 3, 4],
+        bpm=92, bars=24, root=53, mode="lydian", progression=[0, 1, 0, 4, 5, 1, 2, 4],
         melody_range=(0, 9), reverb=2.4, reverb_mix=0.3,
         layers=[
             layer(chord_pad, -26, octave=-1, size=4, brightness=0.3, cutoff=1500.0, bars_per_chord=2),
