@@ -48,7 +48,7 @@ if [ -z "$filter" ]; then
   while IFS=$'\t' read -r _ png _ _ _; do
     args+=(-label "$(basename "$png")" "$png")
   done < "$svg/manifest.tsv"
-  montage -background '#1b1f24' -fill '#f0ede0' -pointsize 14 "${args[@]}" \
+  montage -background '#1b1f24' -fill '#f0ede0' -pointsize 11 "${args[@]}" \
     -geometry 220x290+10+10 -tile 8x "$out/contact_sheet.png"
   echo "contact sheet: $out/contact_sheet.png"
 fi

@@ -11,13 +11,14 @@ for line in open(sys.argv[1], encoding="utf-8"):
     svg, png, w, h, name = line.rstrip("\n").split("\t")
     im = Image.open(png)
     problems = []
+    opaque = name.startswith(("scenario_", "preview_"))
     if im.size != (int(w), int(h)):
         problems.append(f"size {im.size}, want {w}x{h}")
-    if im.mode not in ("RGBA", "LA", "P") or "A" not in im.convert("RGBA").getbands():
-        problems.append("no alpha")
     a = im.convert("RGBA").getchannel("A")
     lo, hi = a.getextrema()
-    if lo != 0:
+    if opaque and lo != 255:
+        problems.append("backdrop has transparent pixels")
+    if not opaque and lo != 0:
         problems.append("no fully transparent pixel")
     if hi != 255:
         problems.append("no opaque pixel")

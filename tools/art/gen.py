@@ -28,6 +28,8 @@ def jobs():
     yield from figures.jobs()
     import complete
     yield from complete.jobs()
+    import scenarios
+    yield from scenarios.jobs()
 
 
 def main():
