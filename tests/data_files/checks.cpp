@@ -87,9 +87,42 @@ double largest_step(const std::vector<float>& x, std::size_t from, std::size_t t
     return step;
 }
 
+// The source with its comments blanked out; string and character literals are kept whole, so a
+// "//" inside a literal is not taken for a comment.
 std::string strip_comments(std::string_view source) {
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-    return std::regex_replace(std::string(source), comments, " ");
+    std::string out;
+    out.reserve(source.size());
+    std::size_t i = 0;
+    const std::size_t n = source.size();
+    while (i < n) {
+        const char c = source[i];
+        const char next = i + 1 < n ? source[i + 1] : '\0';
+        if (c == '/' && next == '/') {
+            while (i < n && source[i] != '\n') ++i;
+        } else if (c == '/' && next == '*') {
+            const std::size_t close = source.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+            out += ' ';
+        } else if (c == 'R' && next == '"') {
+            // Raw literal R"delim( ... )delim"
+            const std::size_t open = source.find('(', i + 2);
+            const std::string delim = ")" + std::string(source.substr(i + 2, open - i - 2)) + "\"";
+            const std::size_t close = open == std::string_view::npos ? n : source.find(delim, open);
+            const std::size_t stop = close == std::string_view::npos ? n : close + delim.size();
+            out.append(source.substr(i, stop - i));
+            i = stop;
+        } else if (c == '"' || c == '\'') {
+            std::size_t j = i + 1;
+            while (j < n && source[j] != c && source[j] != '\n') j += source[j] == '\\' ? 2 : 1;
+            const std::size_t stop = std::min(n, j + 1);
+            out.append(source.substr(i, stop - i));
+            i = stop;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
 struct FtLibrary {
@@ -250,6 +283,15 @@ std::vector<std::string> shader_problems(const ShaderSpec& spec, std::string_vie
                                " elements, its users set " + std::to_string(size));
     }
     return problems;
+}
+
+std::vector<std::string> data_paths_named_in(std::string_view source) {
+    static const std::regex literal(R"re("(assets/[^"\\%]*\.(?:png|svg|wav|ogg|ttf|otf))")re");
+    const std::string code = strip_comments(source);
+    std::vector<std::string> paths;
+    for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it)
+        paths.push_back((*it)[1].str());
+    return paths;
 }
 
 std::vector<std::string> font_problems(const FontSpec& spec, const std::string& file) {

@@ -37,6 +37,10 @@ std::vector<std::string> sound_problems(SoundKind kind, const std::vector<float>
 
 std::vector<std::string> shader_problems(const ShaderSpec& spec, std::string_view source);
 
+// The data files a C++ source names as whole string literals ("assets/....png" and the like),
+// outside comments; patterns ("scenario_%d.wav") and folders are left out.
+std::vector<std::string> data_paths_named_in(std::string_view source);
+
 // Opens the font file with FreeType.
 std::vector<std::string> font_problems(const FontSpec& spec, const std::string& file);
 

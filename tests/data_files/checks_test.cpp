@@ -194,6 +194,25 @@ TEST(ShaderCheck, ReportsAnArrayOfTheWrongLength) {
                 HasSubstr("`light_positions` with 0 elements"));
 }
 
+// ---- paths named in code -------------------------------------------------------------------
+
+TEST(PathsInCode, FindsWholePathsOutsideComments) {
+    const char* source = R"(
+        // "assets/ui/commented_out.png" is an example only
+        /* "assets/ui/old.png" */
+        constexpr const char* LOGO = "assets/ui/mirre_vantle_logo.png";
+        const std::string track = "assets/current/audio/scenario_%d.wav";
+        const std::string folder = "assets/card_game_new/Personagens/";
+        load("assets/card_game_new/Personagens/Mula sem Cabeça.png", "assets/fonts/Cinzel[wght].ttf");
+        open_url("https://example.org/"); play("assets/current/audio/menu.wav");  // "assets/x.png"
+    )";
+    EXPECT_EQ(data_paths_named_in(source),
+              (std::vector<std::string>{"assets/ui/mirre_vantle_logo.png",
+                                        "assets/card_game_new/Personagens/Mula sem Cabeça.png",
+                                        "assets/fonts/Cinzel[wght].ttf",
+                                        "assets/current/audio/menu.wav"}));
+}
+
 // ---- fonts: the real files standing in for wrong ones -------------------------------------------
 
 std::string font_file(const char* name) { return mv::resource_path(std::string("assets/fonts/") + name).string(); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "checks.h"
@@ -149,6 +150,27 @@ TEST_P(ShaderProgram, DeclaresEveryParameterItsUsersSet) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, ShaderProgram, testing::ValuesIn(SHADERS),
                          [](const auto& info) { return name_of(info, info.param.path); });
+
+// ---- the paths the code names ----------------------------------------------------------------
+
+TEST(PathsInCode, AreAllInTheDataFileTable) {
+    std::set<std::string> listed;
+    for (const FontSpec& spec : FONTS) listed.emplace(spec.path);
+    for (const SoundSpec& spec : sound_specs()) listed.insert(spec.path);
+    for (const PictureSpec& spec : picture_specs()) listed.insert(spec.path);
+    for (std::string_view icon : SVG_ICONS) listed.emplace(icon);
+
+    const fs::path src = mv::resource_path("src");
+    ASSERT_TRUE(fs::is_directory(src));
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        for (const std::string& path : data_paths_named_in(read_text(entry.path())))
+            EXPECT_TRUE(listed.contains(path))
+                << fs::relative(entry.path(), mv::resource_root()).string() << " names " << path
+                << ", which tests/data_files/data_file_table.h does not list: add its row there";
+    }
+}
 
 }  // namespace
 }  // namespace mirre::data_files
