@@ -7,6 +7,7 @@
 #include "engine/audio/audio_gain.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player.h"
+#include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_ogg.h"
 #include "engine/audio/audio_stream_wav.h"
 #include "engine/anim/anim_system.h"
@@ -59,6 +60,10 @@ float sine_in_out(float from, float to, double t) {
 AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _host(std::move(host)) {
     set_process_mode(mv::ProcessMode::Always);
     set_process(true);
+    if (_host.server) {
+        _host.mixer = &_host.server->mixer();
+        _host.device_output = _host.server->has_output();
+    }
     if (!_host.tree) {
         _host.tree = mv::SceneTree::current();
     }
@@ -133,6 +138,22 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
 
 AudioManager::~AudioManager() {
     stop_and_release();
+}
+
+AudioManager* AudioManager::install(mv::SceneTree& tree, mv::AudioServer& server,
+                                    AudioManagerHost host) {
+    if (tree.service(SERVICE_NAME)) {
+        return nullptr;
+    }
+    host.server = &server;
+    host.tree = &tree;
+    return static_cast<AudioManager*>(
+        tree.add_service(SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+}
+
+AudioManager* AudioManager::get() {
+    mv::SceneTree* tree = mv::SceneTree::current();
+    return tree ? tree->service_as<AudioManager>(SERVICE_NAME) : nullptr;
 }
 
 void AudioManager::_exit_tree() {
@@ -597,6 +618,9 @@ void AudioManager::request_exit() {
 void AudioManager::_process(double delta_seconds) {
     if (!(delta_seconds >= 0.0)) {
         return;
+    }
+    if (_host.server) {
+        _host.server->update(delta_seconds);
     }
     if (_gain_fade.running) {
         _gain_fade.elapsed += delta_seconds;

@@ -21,6 +21,7 @@
 namespace mv {
 class AudioMixer;
 class AudioPlayer;
+class AudioServer;
 class DisplayServer;
 class SceneTimer;
 class SceneTree;
@@ -31,6 +32,9 @@ namespace mirre {
 
 // What the service is given by the app (and by tests, with fakes).
 struct AudioManagerHost {
+    // The engine's audio service; when given, it provides the two fields below and is updated
+    // every frame.
+    mv::AudioServer* server = nullptr;
     mv::AudioMixer* mixer = nullptr;
     // Whether a sound device opened; with none (or a headless display) nothing is started.
     bool device_output = false;
@@ -64,6 +68,14 @@ public:
     explicit AudioManager(AudioManagerHost host);
     // Leaving at shutdown releases every sound.
     ~AudioManager() override;
+
+    // Creates the service on `server` and registers it with the tree under SERVICE_NAME; call it
+    // once, before the first screen. The server must outlive the tree (the service's players
+    // live in its mixer). Null if a service of that name exists already.
+    static AudioManager* install(mv::SceneTree& tree, mv::AudioServer& server,
+                                 AudioManagerHost host = {});
+    // The service of the current tree (null before install).
+    static AudioManager* get();
 
     // ---- settings (read directly; written through the setters, selected_difficulty directly)
     double music_level = AudioSettings::DEFAULT_MUSIC_LEVEL;

@@ -1,4 +1,5 @@
 #include "audio_manager_fixture.h"
+#include "engine/audio/audio_server.h"
 
 namespace mirre {
 namespace {
@@ -283,6 +284,23 @@ TEST_F(AudioManagerTest, TracksLoopOverTheWholeFileAtItsOwnRate) {
     std::vector<float> out(2 * 48000);
     mixer.mix(out.data(), 48000);  // past the one-second file
     EXPECT_TRUE(audio.music_player().is_playing());
+}
+
+// The app's way in: the engine's audio service (here without a device, as on a headless
+// machine), which must outlive the tree.
+TEST(AudioManagerInstall, RegistersTheServiceOnce) {
+    mv::AudioServer server(mv::AudioServer::Options{.open_device = false});
+    mv::FakeDisplayServer display;
+    mv::SceneTree tree;
+    AudioManagerHost host;
+    host.display = &display;
+    host.settings_path = std::filesystem::temp_directory_path() / "mv_audio_install_unused.cfg";
+    AudioManager* audio = AudioManager::install(tree, server, host);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(AudioManager::get(), audio);
+    EXPECT_EQ(AudioManager::install(tree, server, host), nullptr);
+    EXPECT_FALSE(audio->audio_output());
+    EXPECT_TRUE(server.mixer().bus_index("Music") > 0);
 }
 
 }  // namespace
