@@ -15,6 +15,13 @@ endfunction()
 # Warnings are errors on our own code only; third-party headers come in as SYSTEM.
 function(mv_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # At -O2 and above GCC 12 reports -Wrestrict inside inlined libstdc++ string code where no overlap
+  # exists, and its default -Wuse-after-free level flags pointer values merely compared after a
+  # delete (WeakRef does that by design); either breaks every Release build. Level 1 still catches
+  # unconditional uses, and the asan build catches real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wuse-after-free=1)
+  endif()
   if(MV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
