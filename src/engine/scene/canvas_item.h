@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/base/math2d.h"
 #include "engine/scene/node.h"
@@ -66,6 +67,10 @@ public:
     CanvasLayer* canvas_layer() const { return layer_; }
     // 0 on the base canvas, else the level of the enclosing layer.
     int layer_level() const;
+
+    // Area (in this item's coordinates) outside which neither it nor its descendants draw;
+    // none by default. Controls that clip their contents answer their rect.
+    virtual std::optional<Rect2> clip_rect() const { return std::nullopt; }
 
     void queue_redraw() { redraw_pending_ = true; }
     bool redraw_pending() const { return redraw_pending_; }

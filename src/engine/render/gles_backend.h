@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_frame.h"
+
+namespace mv {
+
+// OpenGL ES 3.0 (WebGL2-compatible) renderer. Needs a current context for its whole life. The
+// screen pass is drawn into an off-screen buffer at the drawable's resolution; present() shows it.
+class GlesBackend final : public RenderBackend {
+public:
+    // Null with `error` filled when the context lacks what is needed.
+    static std::unique_ptr<GlesBackend> create(std::string* error);
+    ~GlesBackend() override;
+
+    void render(const RenderFrame& frame) override;
+    int last_draw_calls() const override { return draw_calls_; }
+
+    // Copies the last screen pass to the default framebuffer of `window_pixels`.
+    void present(Vec2 window_pixels);
+    // Pixels of the last screen pass (top row first); empty before the first frame.
+    Image read_screen() const;
+    // Pixels of a render target's texture; empty when it was never drawn.
+    Image read_texture(const TextureRef& target) const;
+
+    // Programs that failed to compile or link, with the driver's message (also printed once).
+    const std::vector<std::string>& program_errors() const { return program_errors_; }
+    // Compiles a program now (for tests and warm-up); false when it cannot be used.
+    bool prepare_program(const ShaderProgramRef& program);
+
+private:
+    GlesBackend() = default;
+    struct GpuTexture;
+    struct Target;
+    struct Program;
+
+    bool init(std::string* error);
+    unsigned texture_for(const TextureRef& texture);
+    Target& target_for(const TextureRef& texture, Vec2 pixel_size);
+    Program* program_for(const ShaderMaterial* material);
+    void draw(const RenderPass& pass, const RenderOp& op, const Target& target, float time);
+    void copy_screen(const Target& target);
+    void collect_garbage();
+
+    unsigned default_program_ = 0;
+    int default_canvas_size_loc_ = -1;
+    int default_texture_loc_ = -1;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    unsigned samplers_[4] = {};  // linear, nearest; clamp then repeat
+    std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Target>> targets_;
+    std::unique_ptr<Target> screen_;
+    std::unique_ptr<Target> screen_copy_;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Program>> programs_;
+    std::vector<std::string> program_errors_;
+    int draw_calls_ = 0;
+    std::size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
+};
+
+}  // namespace mv

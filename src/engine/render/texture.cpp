@@ -1,0 +1,65 @@
+#include "engine/render/texture.h"
+
+#include <atomic>
+#include <unordered_map>
+
+#include "engine/image/image_cache.h"
+
+namespace mv {
+namespace {
+std::atomic<std::uint64_t> g_next_texture_id{1};
+}
+
+Texture::Texture() : id_(g_next_texture_id++) {}
+
+std::shared_ptr<Texture> Texture::from_image(Image image) {
+    return from_shared_image(std::make_shared<const Image>(std::move(image)));
+}
+
+std::shared_ptr<Texture> Texture::from_shared_image(std::shared_ptr<const Image> image) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->set_image(std::move(image));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::make_render_target(Vec2 size) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->kind_ = Kind::RenderTarget;
+    t->size_ = size;
+    t->premultiplied = true;
+    return t;
+}
+
+void Texture::set_image(std::shared_ptr<const Image> image) {
+    image_ = std::move(image);
+    size_ = image_ ? image_->size() : Vec2{};
+    ++revision_;
+}
+
+TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {
+    static std::unordered_map<std::string, TextureRef> cache;
+    std::string key = path;
+    if (svg_size) key += "@" + std::to_string(svg_size->x) + "x" + std::to_string(svg_size->y);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const ImageCache::Entry entry =
+        svg_size ? ImageCache::global().get_svg(path, static_cast<int>(svg_size->x),
+                                                 static_cast<int>(svg_size->y))
+                 : ImageCache::global().get(path);
+    TextureRef texture = entry.image && !entry.image->empty() ? Texture::from_shared_image(entry.image)
+                                                              : nullptr;
+    cache.emplace(key, texture);
+    return texture;
+}
+
+const TextureRef& white_texture() {
+    static const TextureRef white = [] {
+        Image img(1, 1);
+        img.fill({1, 1, 1, 1});
+        TextureRef t = Texture::from_image(std::move(img));
+        t->white_uv = Vec2{0.5f, 0.5f};
+        return t;
+    }();
+    return white;
+}
+
+}  // namespace mv

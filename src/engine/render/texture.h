@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/math2d.h"
+#include "engine/image/image.h"
+#include "engine/scene/canvas_item.h"  // TextureFilter
+
+namespace mv {
+
+// A picture the GPU can sample. Image textures keep their pixels on the CPU side and are uploaded
+// (again) whenever `revision` changes; render targets and screen copies live on the GPU only.
+class Texture {
+public:
+    enum class Kind { Image, RenderTarget, ScreenCopy };
+
+    static std::shared_ptr<Texture> from_image(Image image);
+    static std::shared_ptr<Texture> from_shared_image(std::shared_ptr<const Image> image);
+    // For engine internals: a render target's texture of the given size.
+    static std::shared_ptr<Texture> make_render_target(Vec2 size);
+
+    std::uint64_t id() const { return id_; }
+    Kind kind() const { return kind_; }
+    Vec2 size() const { return size_; }
+    int width() const { return static_cast<int>(size_.x); }
+    int height() const { return static_cast<int>(size_.y); }
+    const std::shared_ptr<const Image>& image() const { return image_; }
+    std::uint64_t revision() const { return revision_; }
+
+    // Replaces the pixels (same or another size); the next frame uploads them.
+    void set_image(std::shared_ptr<const Image> image);
+    // The pixels were changed in place (glyph atlases).
+    void mark_changed() { ++revision_; }
+    void set_size(Vec2 size) { size_ = size; }
+
+    // A region of plain white, so untextured shapes can share this texture's draw call.
+    std::optional<Vec2> white_uv;
+    // Colour already multiplied by alpha (render targets): drawn with a premultiplied blend.
+    bool premultiplied = false;
+
+private:
+    Texture();
+    std::uint64_t id_;
+    Kind kind_ = Kind::Image;
+    Vec2 size_;
+    std::shared_ptr<const Image> image_;
+    std::uint64_t revision_ = 1;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+// Textures by path for the whole run: the same path gives the same texture (and id); a missing or
+// corrupt file gives null, every time, without retrying the disk. SVGs take their own size, or
+// `svg_size` when given.
+TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size = std::nullopt);
+// A plain white 1 × 1 texture (with white_uv), used for untextured shapes.
+const TextureRef& white_texture();
+
+}  // namespace mv
