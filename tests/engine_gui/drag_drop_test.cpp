@@ -47,7 +47,7 @@ TEST_F(DragTest, AcceptedDropDeliversThePayloadAndTellsTheSource) {
     ASSERT_NE(gui().drag_preview(), nullptr);
     EXPECT_EQ(gui().drag_preview()->global_position(), Vec2(300, 285)) << "preview follows at its grab offset";
     EXPECT_TRUE(gui().drag_hover_accepts());
-    EXPECT_EQ(gui().cursor_shape(), mv::CursorShape::Drag);
+    EXPECT_EQ(gui().cursor_shape(), mv::CursorShape::Move);
     EXPECT_EQ(gui().control_at({350, 350}), cell) << "the preview never catches the pointer";
     release({350, 350});
     EXPECT_FALSE(gui().is_dragging());

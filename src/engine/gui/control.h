@@ -9,6 +9,7 @@
 
 #include "engine/base/math2d.h"
 #include "engine/base/value.h"
+#include "engine/platform/display_server.h"  // CursorShape, shared with the window layer
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/input_event.h"
 
@@ -19,7 +20,6 @@ class GuiSystem;
 enum class Side { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 enum class MouseFilter { Stop, Pass, Ignore };
 enum class FocusMode { None, Click, All };
-enum class CursorShape { Arrow, PointingHand, IBeam, Move, Drag, Forbidden, Busy, Cross, ResizeH, ResizeV };
 
 // Size flags read by containers; shrink-begin is the absence of the others.
 enum SizeFlags : int {

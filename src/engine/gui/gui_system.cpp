@@ -416,7 +416,7 @@ std::string GuiSystem::tooltip_text() const {
 }
 
 CursorShape GuiSystem::cursor_shape() const {
-    if (dragging_) return hover_accepts_ ? CursorShape::Drag : CursorShape::Forbidden;
+    if (dragging_) return hover_accepts_ ? CursorShape::Move : CursorShape::Forbidden;
     if (const Control* h = hovered_.get()) return h->cursor_shape();
     return CursorShape::Arrow;
 }
