@@ -1,0 +1,80 @@
+#include "engine/platform/web_frame_report.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace mv {
+
+namespace {
+constexpr int PROBE_COLUMNS = 5;
+constexpr int PROBE_ROWS = 3;
+}  // namespace
+
+std::vector<FrameProbe> frame_probe_points(int width, int height) {
+    std::vector<FrameProbe> probes;
+    if (width <= 0 || height <= 0) return probes;
+    for (int row = 0; row < PROBE_ROWS; ++row) {
+        for (int column = 0; column < PROBE_COLUMNS; ++column) {
+            FrameProbe probe;
+            probe.x = (2 * column + 1) * width / (2 * PROBE_COLUMNS);
+            probe.y = (2 * row + 1) * height / (2 * PROBE_ROWS);
+            probes.push_back(probe);
+        }
+    }
+    return probes;
+}
+
+std::vector<FrameProbe> read_frame_probes(int width, int height) {
+    std::vector<FrameProbe> probes = frame_probe_points(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (FrameProbe& probe : probes) {
+        // GL rows count from the bottom.
+        glReadPixels(probe.x, height - 1 - probe.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     probe.rgba.data());
+    }
+    return probes;
+}
+
+std::string frame_report_json(int width, int height, const std::vector<FrameProbe>& probes) {
+    std::string json = "{\"width\":" + std::to_string(width) +
+                       ",\"height\":" + std::to_string(height) + ",\"probes\":[";
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        const FrameProbe& p = probes[i];
+        if (i > 0) json += ',';
+        json += '[' + std::to_string(p.x) + ',' + std::to_string(p.y);
+        for (std::uint8_t channel : p.rgba) json += ',' + std::to_string(channel);
+        json += ']';
+    }
+    json += "]}";
+    return json;
+}
+
+bool report_rendered_frame(int drawable_width, int drawable_height) {
+    const std::string json = frame_report_json(
+        drawable_width, drawable_height, read_frame_probes(drawable_width, drawable_height));
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.mvReportFrame) Module.mvReportFrame(JSON.parse(UTF8ToString($0))); },
+           json.c_str());
+    return true;
+#else
+    const char* path = std::getenv("MV_FRAME_REPORT");
+    if (path == nullptr || *path == '\0') return true;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << json << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "could not write the frame report to %s\n", path);
+        return false;
+    }
+    return true;
+#endif
+}
+
+}  // namespace mv
