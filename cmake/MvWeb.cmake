@@ -27,6 +27,20 @@ set(ENV{PKG_CONFIG_LIBDIR}
     "${MV_WEB_LIBS}/lib/pkgconfig:${MV_WEB_LIBS}/share/pkgconfig:${CMAKE_SOURCE_DIR}/cmake/web-pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+# find_package(SDL2) must find our SDL2, not the config of emscripten's downloading port.
+set(SDL2_DIR "${MV_WEB_LIBS}/lib/cmake/SDL2" CACHE PATH "SDL2 of the web build" FORCE)
+set(SDL2_image_DIR "${MV_WEB_LIBS}/lib/cmake/SDL2_image" CACHE PATH "SDL2_image of the web build" FORCE)
+
+# Header-only libraries from Debian's packages (stb) are platform-neutral: reach them without
+# opening the whole host include folder to the cross build.
+set(MV_WEB_HOST_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${MV_WEB_HOST_HEADERS}")
+foreach(folder stb)
+  if(EXISTS "/usr/include/${folder}" AND NOT EXISTS "${MV_WEB_HOST_HEADERS}/${folder}")
+    file(CREATE_LINK "/usr/include/${folder}" "${MV_WEB_HOST_HEADERS}/${folder}" SYMBOLIC)
+  endif()
+endforeach()
+include_directories(SYSTEM "${MV_WEB_HOST_HEADERS}")
 
 # Threads::Threads resolves to nothing here: the web build runs without pthreads, and work that is
 # threaded on the desktop runs in steps on the main loop.

@@ -2,8 +2,8 @@
 // game: an SDL2 window with an OpenGL ES 3.0 (WebGL2) context, a shaded triangle, a glyph shaped
 // by HarfBuzz and rasterised by FreeType, a file kept in the user data folder across runs, and
 // the frame report that the browser test reads.
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -82,7 +82,8 @@ int shaped_glyph_width(const char* path) {
         hb_buffer_destroy(buffer);
         hb_font_destroy(font);
     }
-    if (library != nullptr) FT_Done_FreeType(library);
+    if (library != nullptr)
+        FT_Done_FreeType(library);
     return width;
 }
 
@@ -96,7 +97,8 @@ struct Probe {
 bool draw(Probe& probe) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_QUIT)
+            return false;
     }
     int width = 0;
     int height = 0;
@@ -161,8 +163,9 @@ int main(int argc, char** argv) {
     }
     std::printf("web probe: visit %d, FreeType %d.%d.%d, HarfBuzz %s\n", visits, major, minor,
                 patch, hb_version_string());
-    if (argc > 1) std::printf("web probe: glyph M of %s is %d px wide\n", argv[1],
-                              shaped_glyph_width(argv[1]));
+    if (argc > 1)
+        std::printf("web probe: glyph M of %s is %d px wide\n", argv[1],
+                    shaped_glyph_width(argv[1]));
     mv::run_frame_loop([] { return draw(probe); });
     SDL_Quit();
     return 0;

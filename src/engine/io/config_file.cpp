@@ -9,10 +9,28 @@
 
 #include "engine/base/utf8.h"
 #include "engine/io/file_access.h"
+#include "engine/io/web_real_chars.h"
 
 namespace mv {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library has no floating-point to_chars/from_chars.
+std::to_chars_result real_chars(char* first, char* last, double value) {
+    return real_to_chars(first, last, value);
+}
+std::from_chars_result parse_real(const char* first, const char* last, double& value) {
+    return real_from_chars(first, last, value);
+}
+#else
+std::to_chars_result real_chars(char* first, char* last, double value) {
+    return std::to_chars(first, last, value);
+}
+std::from_chars_result parse_real(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+#endif
 
 bool is_name_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -101,7 +119,7 @@ void append_real(std::string& out, double value) {
         return;
     }
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = real_chars(buffer, buffer + sizeof buffer, value);
     const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
     out += digits;
     if (digits.find_first_of(".e") == std::string_view::npos) {
@@ -304,7 +322,7 @@ private:
             return true;
         }
         double value = 0.0;
-        const auto result = std::from_chars(first, last, value);
+        const auto result = parse_real(first, last, value);
         if (result.ec == std::errc::result_out_of_range) {
             // Subnormal and underflowing values are fine; only an overflow is not a number we wrote.
             const std::string copy(first, last);

@@ -19,7 +19,8 @@ constexpr int PROBE_ROWS = 3;
 
 std::vector<FrameProbe> frame_probe_points(int width, int height) {
     std::vector<FrameProbe> probes;
-    if (width <= 0 || height <= 0) return probes;
+    if (width <= 0 || height <= 0)
+        return probes;
     for (int row = 0; row < PROBE_ROWS; ++row) {
         for (int column = 0; column < PROBE_COLUMNS; ++column) {
             FrameProbe probe;
@@ -47,9 +48,11 @@ std::string frame_report_json(int width, int height, const std::vector<FrameProb
                        ",\"height\":" + std::to_string(height) + ",\"probes\":[";
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const FrameProbe& p = probes[i];
-        if (i > 0) json += ',';
+        if (i > 0)
+            json += ',';
         json += '[' + std::to_string(p.x) + ',' + std::to_string(p.y);
-        for (std::uint8_t channel : p.rgba) json += ',' + std::to_string(channel);
+        for (std::uint8_t channel : p.rgba)
+            json += ',' + std::to_string(channel);
         json += ']';
     }
     json += "]}";
@@ -57,15 +60,20 @@ std::string frame_report_json(int width, int height, const std::vector<FrameProb
 }
 
 bool report_rendered_frame(int drawable_width, int drawable_height) {
-    const std::string json = frame_report_json(
-        drawable_width, drawable_height, read_frame_probes(drawable_width, drawable_height));
+    const std::string json = frame_report_json(drawable_width, drawable_height,
+                                               read_frame_probes(drawable_width, drawable_height));
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (Module.mvReportFrame) Module.mvReportFrame(JSON.parse(UTF8ToString($0))); },
-           json.c_str());
+    EM_ASM(
+        {
+            if (Module.mvReportFrame)
+                Module.mvReportFrame(JSON.parse(UTF8ToString($0)));
+        },
+        json.c_str());
     return true;
 #else
     const char* path = std::getenv("MV_FRAME_REPORT");
-    if (path == nullptr || *path == '\0') return true;
+    if (path == nullptr || *path == '\0')
+        return true;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     out.close();

@@ -8,7 +8,10 @@ namespace mv {
 
 void sync_user_data() {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({ if (Module.mvSyncUserData) Module.mvSyncUserData(); });
+    EM_ASM({
+        if (Module.mvSyncUserData)
+            Module.mvSyncUserData();
+    });
 #endif
 }
 

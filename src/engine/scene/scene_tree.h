@@ -171,7 +171,6 @@ private:
     std::vector<WindowNotice> pending_notices_;
     EventSource* source_ = nullptr;
     std::function<void()> render_;
-    SceneTree* previous_current_ = nullptr;
     Vec2 canvas_size_{1280, 720};
     Vec2 pointer_position_;
     double frame_delta_ = 0.0;
