@@ -42,5 +42,8 @@ foreach(folder stb)
 endforeach()
 include_directories(SYSTEM "${MV_WEB_HOST_HEADERS}")
 
+# Standard headers the browser build's C++ library lacks (see the files for why).
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
+
 # Threads::Threads resolves to nothing here: the web build runs without pthreads, and work that is
 # threaded on the desktop runs in steps on the main loop.

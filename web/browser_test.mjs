@@ -19,7 +19,9 @@ const FRAME_TIMEOUT_MS = 90_000;
 const SAVE_TIMEOUT_MS = 15_000;
 const SERVER_TIMEOUT_MS = 15_000;
 const CHANNEL_TOLERANCE = 6;
-const USER_FILE = '/home/web_user/mirre_browser_test.txt';
+// The engine's user data folder in the browser ($HOME/.local/share/mirre-vantle).
+const USER_DIR = '/home/web_user/.local/share/mirre-vantle';
+const USER_FILE = `${USER_DIR}/browser_test.txt`;
 const VIEWPORT = { width: 960, height: 540 };
 
 function parseArgs(argv) {
@@ -203,7 +205,10 @@ async function main() {
       const token = `kept ${Date.now()} ${Math.random()}`;
       try {
         const savesBefore = await page.evaluate(() => window.Module.mvUserDataSaves || 0);
-        await page.evaluate(([file, text]) => window.Module.FS.writeFile(file, text), [USER_FILE, token]);
+        await page.evaluate(([dir, file, text]) => {
+          window.Module.FS.mkdirTree(dir);
+          window.Module.FS.writeFile(file, text);
+        }, [USER_DIR, USER_FILE, token]);
         await page.waitForFunction((before) => (window.Module.mvUserDataSaves || 0) > before,
           savesBefore, { timeout: SAVE_TIMEOUT_MS, polling: 50 });
         await page.reload({ waitUntil: 'load', timeout: FRAME_TIMEOUT_MS });
