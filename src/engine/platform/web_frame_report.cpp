@@ -1,6 +1,7 @@
 #include "engine/platform/web_frame_report.h"
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +34,19 @@ std::vector<FrameProbe> frame_probe_points(int width, int height) {
 }
 
 std::vector<FrameProbe> read_frame_probes(int width, int height) {
+    // Looked up through the current context, so that the platform module needs no GL library.
+    using PixelStore = void(GL_APIENTRYP)(GLenum, GLint);
+    using ReadPixels = void(GL_APIENTRYP)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    const auto pixel_store = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
+    const auto read_pixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
     std::vector<FrameProbe> probes = frame_probe_points(width, height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (pixel_store == nullptr || read_pixels == nullptr)
+        return probes;
+    pixel_store(GL_PACK_ALIGNMENT, 1);
     for (FrameProbe& probe : probes) {
         // GL rows count from the bottom.
-        glReadPixels(probe.x, height - 1 - probe.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                     probe.rgba.data());
+        read_pixels(probe.x, height - 1 - probe.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    probe.rgba.data());
     }
     return probes;
 }
