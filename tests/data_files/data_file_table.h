@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/audio_cues.h"
+
 namespace mirre::data_files {
 
 // ---- fonts ---------------------------------------------------------------------------------
@@ -42,42 +44,27 @@ inline constexpr std::string_view FONT_REQUIRED_TEXT =
 
 enum class SoundKind { Cue, Track };
 
-inline constexpr std::string_view SOUND_FOLDER = "assets/current/audio/";
-
-// The twenty cues, in the order the audio service lists them.
-inline constexpr std::array<std::string_view, 20> CUE_IDS{
-    "joken_win",  "menu_focus",    "match_start",  "card_focus",   "card_deal",
-    "card_spin",  "capture_charge", "ui_confirm",  "ui_back",      "card_select",
-    "card_deselect", "card_inspect", "card_flip",  "card_place",   "card_capture",
-    "capture_miss", "turn_transition", "result_win", "result_loss", "result_draw",
-};
-
-// Cues with "_02" and "_03" variant files beside their own.
-inline constexpr std::array<std::string_view, 4> CUES_WITH_VARIANTS{"card_deal", "card_place",
-                                                                    "card_select", "card_flip"};
-
-inline constexpr std::array<std::string_view, 5> MUSIC_TRACKS{"menu", "scenario_1", "scenario_2",
-                                                              "scenario_3", "scenario_4"};
+// The battle tracks, by scenario id (the menu track and the cues come from the audio service).
+inline constexpr std::array<std::string_view, 4> BATTLE_TRACKS{
+    "assets/current/audio/scenario_1.wav", "assets/current/audio/scenario_2.wav",
+    "assets/current/audio/scenario_3.wav", "assets/current/audio/scenario_4.wav"};
 
 struct SoundSpec {
     std::string path;
     SoundKind kind;
 };
 
+// Every sound the audio service loads: each cue with its variant takes, the menu track and the
+// battle tracks.
 inline std::vector<SoundSpec> sound_specs() {
     std::vector<SoundSpec> out;
-    const std::string sfx = std::string(SOUND_FOLDER) + "sfx/";
-    for (std::string_view cue : CUE_IDS) {
-        out.push_back({sfx + std::string(cue) + ".wav", SoundKind::Cue});
-        for (std::string_view varied : CUES_WITH_VARIANTS) {
-            if (varied == cue) {
-                out.push_back({sfx + std::string(cue) + "_02.wav", SoundKind::Cue});
-                out.push_back({sfx + std::string(cue) + "_03.wav", SoundKind::Cue});
-            }
-        }
+    for (std::string_view cue : CUES) {
+        const std::vector<std::string> takes = cue_variant_paths(cue);
+        if (takes.empty()) out.push_back({cue_path(cue), SoundKind::Cue});
+        for (const std::string& take : takes) out.push_back({take, SoundKind::Cue});
     }
-    for (std::string_view track : MUSIC_TRACKS)
-        out.push_back({std::string(SOUND_FOLDER) + std::string(track) + ".wav", SoundKind::Track});
+    out.push_back({std::string(MUSIC_PATH), SoundKind::Track});
+    for (std::string_view track : BATTLE_TRACKS) out.push_back({std::string(track), SoundKind::Track});
     return out;
 }
 
