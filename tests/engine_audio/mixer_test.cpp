@@ -159,5 +159,19 @@ TEST(Mixer, StopNewStreamAndRestart) {
     EXPECT_FALSE(player.is_playing());
 }
 
+TEST(Mixer, PlayersThatOutliveTheMixerFallSilentSafely) {
+    auto mixer = std::make_unique<AudioMixer>(48000);
+    AudioPlayer player(*mixer);
+    player.set_stream(looping_sine(48000, 480.0, 4800, 0.5f));
+    player.play();
+    mixer.reset();
+    EXPECT_FALSE(player.is_playing());
+    player.set_volume_db(-6.0f);
+    player.set_bus("SFX");
+    player.play();
+    EXPECT_FALSE(player.is_playing());
+    player.stop();
+}
+
 }  // namespace
 }  // namespace mv

@@ -95,7 +95,13 @@ AudioMixer::AudioMixer(int mix_rate) : mix_rate_(mix_rate > 0 ? mix_rate : DEFAU
     buses_.push_back(std::move(master));
 }
 
-AudioMixer::~AudioMixer() = default;
+AudioMixer::~AudioMixer() {
+    std::lock_guard lock(mutex_);
+    for (auto& voice : voices_) {
+        voice->owner = nullptr;
+        voice->playing.store(false, std::memory_order_release);
+    }
+}
 
 int AudioMixer::mix_rate() const {
     std::lock_guard lock(mutex_);
@@ -205,6 +211,7 @@ void AudioMixer::resolve_routes_locked() {
 
 void AudioMixer::attach(const std::shared_ptr<AudioVoice>& voice) {
     std::lock_guard lock(mutex_);
+    voice->owner = this;
     voices_.push_back(voice);
     resolve_routes_locked();
 }

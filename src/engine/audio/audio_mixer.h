@@ -22,6 +22,7 @@ public:
     static constexpr double GAIN_RAMP_SECONDS = 0.005;
 
     explicit AudioMixer(int mix_rate = DEFAULT_MIX_RATE);
+    // Players that outlive the mixer fall silent safely.
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;

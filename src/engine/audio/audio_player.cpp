@@ -9,12 +9,25 @@
 namespace mv {
 
 AudioPlayer::AudioPlayer(AudioMixer& mixer, std::string name)
-    : mixer_(mixer), voice_(std::make_shared<AudioVoice>()), name_(std::move(name)) {
-    mixer_.attach(voice_);
+    : voice_(std::make_shared<AudioVoice>()), name_(std::move(name)) {
+    mixer.attach(voice_);
 }
 
 AudioPlayer::~AudioPlayer() {
-    mixer_.detach(voice_.get());
+    if (voice_->owner) {
+        voice_->owner->detach(voice_.get());
+    }
+}
+
+template <class F>
+void AudioPlayer::with_voice(F&& change) {
+    AudioMixer* mixer = voice_->owner;
+    if (!mixer) {
+        change(*voice_);
+        return;
+    }
+    std::lock_guard lock(mixer->mutex_);
+    change(*voice_);
 }
 
 void AudioPlayer::set_stream(std::shared_ptr<const AudioStream> stream) {
@@ -31,20 +44,21 @@ void AudioPlayer::play(double from_seconds) {
     if (from_seconds > 0.0) {
         playback->seek(from_seconds);
     }
-    {
-        std::lock_guard lock(mixer_.mutex_);
-        std::swap(voice_->playback, playback);
-        voice_->source_rate = stream_->sample_rate();
-        voice_->restart = true;
-        voice_->playing.store(true, std::memory_order_release);
-    }
+    const double rate = stream_->sample_rate();
+    with_voice([&](AudioVoice& voice) {
+        std::swap(voice.playback, playback);
+        voice.source_rate = rate;
+        voice.restart = true;
+        voice.playing.store(voice.owner != nullptr, std::memory_order_release);
+    });
 }
 
 void AudioPlayer::stop() {
-    std::unique_ptr<AudioStreamPlayback> old;
-    std::lock_guard lock(mixer_.mutex_);
-    voice_->playing.store(false, std::memory_order_release);
-    old = std::move(voice_->playback);
+    std::unique_ptr<AudioStreamPlayback> old;  // freed outside the lock
+    with_voice([&](AudioVoice& voice) {
+        voice.playing.store(false, std::memory_order_release);
+        old = std::move(voice.playback);
+    });
 }
 
 bool AudioPlayer::is_playing() const {
@@ -53,21 +67,23 @@ bool AudioPlayer::is_playing() const {
 
 void AudioPlayer::set_volume_db(float db) {
     volume_db_ = db;
-    std::lock_guard lock(mixer_.mutex_);
-    voice_->target_gain = db_to_linear(db);
+    const float gain = db_to_linear(db);
+    with_voice([gain](AudioVoice& voice) { voice.target_gain = gain; });
 }
 
 void AudioPlayer::set_pitch_scale(float pitch) {
     pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.01f, 16.0f) : 1.0f;
-    std::lock_guard lock(mixer_.mutex_);
-    voice_->pitch = pitch_;
+    with_voice([this](AudioVoice& voice) { voice.pitch = pitch_; });
 }
 
 void AudioPlayer::set_bus(std::string bus) {
     bus_ = std::move(bus);
-    std::lock_guard lock(mixer_.mutex_);
-    voice_->bus = bus_;
-    mixer_.resolve_routes_locked();
+    with_voice([this](AudioVoice& voice) {
+        voice.bus = bus_;
+        if (voice.owner) {
+            voice.owner->resolve_routes_locked();
+        }
+    });
 }
 
 }  // namespace mv

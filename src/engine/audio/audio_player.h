@@ -10,7 +10,7 @@ class AudioStream;
 struct AudioVoice;
 
 // One sound source in the mix: a stream, a volume in decibels, a pitch and a target bus. Lives on
-// the game's thread; the mixer must outlive it.
+// the game's thread. Should the mixer go first, the player stays usable but silent.
 class AudioPlayer {
 public:
     explicit AudioPlayer(AudioMixer& mixer, std::string name = {});
@@ -42,7 +42,10 @@ public:
     const std::string& bus() const { return bus_; }
 
 private:
-    AudioMixer& mixer_;
+    // Runs `change` on the voice under the mixer's lock (or without one once the mixer is gone).
+    template <class F>
+    void with_voice(F&& change);
+
     std::shared_ptr<AudioVoice> voice_;
     std::string name_;
     std::shared_ptr<const AudioStream> stream_;

@@ -9,11 +9,15 @@
 
 namespace mv {
 
+class AudioMixer;
+
 // The mixer's side of one AudioPlayer. Fields above the line are written by the game's thread
 // under the mixer's lock; the rest belongs to the mixing thread.
 struct AudioVoice {
     static constexpr int SOURCE_BLOCK = 256;
 
+    // Cleared when the mixer goes first; the player then keeps its settings but sounds no more.
+    AudioMixer* owner = nullptr;
     std::unique_ptr<AudioStreamPlayback> playback;
     double source_rate = 0.0;
     float pitch = 1.0f;
