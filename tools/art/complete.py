@@ -94,7 +94,7 @@ def complete_card(fid):
     body.append(f'<g transform="translate(50,120) scale(1.03)">{figure_group(d, fid)}</g>')
     # holographic foil: diagonal bands of colour over the whole picture
     bands = "".join(f"M{x},0L{x + 160},0L{x - 640},{H}L{x - 800},{H}Z" for x in range(0, W + 900, 420))
-    body.append(f'<path d="{bands}" fill="{prism_gradient(d)}" opacity="0.13"/>')
+    body.append(f'<path d="{bands}" fill="{prism_gradient(d)}" opacity="0.09"/>')
     body.append(f'<path d="{cards.CARD}" fill="{prism_gradient(d)}" opacity="0.08"/>')
     vig = d.rad([(0, "#000", 0), (0.75, "#000", 0.1), (1, "#000", 0.55)])
     body.append(f'<path d="{cards.CARD}" fill="{vig}"/>')

@@ -318,9 +318,10 @@ def _caipora_body(d, cx, top, s=1.0, mood="calm", seated=False):
         tx, ty = bx + math.cos(a) * L, by + math.sin(a) * L * 0.9 - 30 * k
         locks.append(limb([(bx, by), ((bx + tx) / 2 + 10 * k, (by + ty) / 2), (tx, ty)], [60 * k, 44 * k, 4]))
     hair_d = "".join(locks) + ellipse(*P(0, 20), 95 * k, 80 * k)
-    if mood == "rage":
-        out.append(fire(d, *P(0, 40), 300 * k, 330 * k, 0.05, 404, tongues=9))
     out.append(d.body_shape(hair_d, tone(d, hair, 0.35, 0.4), rim="#ffe08a", off=(8, 10), soft=6, stroke="#3a1006", sw=3))
+    if mood == "rage":
+        # the hair bursts into flame
+        out.append(f'<g opacity="0.9">{fire(d, *P(0, -10), 320 * k, 260 * k, 0.05, 404, tongues=10, glow=False)}</g>')
     # face
     out.append(form(d, ellipse(*P(0, 55), 70 * k, 78 * k), skin, off=(10, 5)))
     if mood == "gentle":
@@ -456,12 +457,16 @@ def cuca(d):
     return out
 
 
-def lobisomem(d, fur="#6a5e52", rage=False):
+def lobisomem(d, fur="#6a5e52", rage=False, raised=False):
     out = [_glow_disc(d, 500, 250, 330, "#f4f0c8", 0.35), shadow(d, 500, 1052, 280, 28)]
     dark = mix(fur, "#000", 0.35)
     # far arm
-    out.append(form(d, limb([(640, 420), (720, 580), (730, 730)], [90, 70, 56]), dark, rim=MOON, off=(-10, 8)))
-    out.append(claws(735, 740, 1.5, 4, 40, 0.3))
+    if raised:
+        out.append(form(d, limb([(640, 420), (760, 340), (800, 200)], [100, 76, 60]), dark, rim=MOON, off=(-10, 8)))
+        out.append(claws(805, 185, -1.4, 4, 56, 0.32))
+    else:
+        out.append(form(d, limb([(640, 420), (720, 580), (730, 730)], [90, 70, 56]), dark, rim=MOON, off=(-10, 8)))
+        out.append(claws(735, 740, 1.5, 4, 40, 0.3))
     # legs, digitigrade
     for sx, col in ((-1, fur), (1, dark)):
         out.append(form(d, limb([(500 + sx * 60, 740), (500 + sx * 120, 860), (500 + sx * 80, 960), (500 + sx * 110, 1040)],
@@ -476,20 +481,31 @@ def lobisomem(d, fur="#6a5e52", rage=False):
     out.append(f'<path d="M450,480 Q500,510 550,480 M440,560 Q500,590 560,560" stroke="{dark}" stroke-width="6" fill="none"/>')
     out.append(form(d, shag(500, 380, 190, 110, 26, 0.3, 4), fur, rim=MOON, off=(-10, 10)))
     # near arm
-    out.append(form(d, limb([(360, 420), (290, 580), (280, 740)], [96, 72, 58]), fur, rim=MOON, off=(-10, 8)))
-    out.append(claws(280, 752, 1.7, 4, 44, 0.3))
-    # head, howling up to the left
-    out.append(form(d, limb([(560, 170), (590, 110), (610, 70)], [60, 40, 4]), dark, rim=MOON, off=(-6, 6)))
-    out.append(form(d, shag(510, 270, 110, 100, 18, 0.18, 7), fur, rim=MOON, off=(-10, 8)))
-    snout = limb([(500, 250), (420, 190), (360, 150)], [120, 80, 52])
-    out.append(form(d, snout, mix(fur, "#fff", 0.12), rim=MOON, off=(-8, 8)))
-    jaw = limb([(500, 300), (430, 260), (390, 240)], [70, 46, 28])
-    out.append(f'<path d="M380,175 L470,290 L395,238Z" fill="#4a0e10"/>')
+    if raised:
+        out.append(form(d, limb([(360, 420), (240, 340), (200, 200)], [106, 80, 62]), fur, rim=MOON, off=(-10, 8)))
+        out.append(claws(195, 185, -1.75, 4, 60, 0.32))
+    else:
+        out.append(form(d, limb([(360, 420), (290, 580), (280, 740)], [96, 72, 58]), fur, rim=MOON, off=(-10, 8)))
+        out.append(claws(280, 752, 1.7, 4, 44, 0.3))
+    # head in three-quarter view, snarling to the left
+    for ex, tip in ((445, (405, 60)), (560, (585, 55))):
+        ear = f"M{ex - 40},190L{tip[0]},{tip[1]}L{ex + 40},185Z"
+        out.append(form(d, ear, dark, rim=MOON, off=(-6, 6)))
+        out.append(f'<path d="M{ex - 18},175L{tip[0] + 4},{tip[1] + 40}L{ex + 18},172Z" fill="#8a5a5a" opacity="0.7"/>')
+    out.append(form(d, shag(505, 240, 108, 96, 18, 0.16, 7), fur, rim=MOON, off=(-10, 8)))
+    out.append(f'<path d="M345,300 L470,296 L470,336 L352,346Z" fill="#3a0608"/>')
+    jaw = limb([(470, 330), (400, 345), (350, 350)], [56, 38, 26])
     out.append(form(d, jaw, dark, rim=MOON, off=(-6, 6)))
-    out.append(teeth(372, 168, 470, 235, 5, 14))
-    out.append(f'<path d="{ellipse(358, 150, 16, 12)}" fill="#14100c"/>')
-    out.append(form(d, limb([(470, 190), (450, 120), (440, 80)], [60, 40, 4]), fur, rim=MOON, off=(-6, 6)))
-    out.append(eye(d, 490, 225, 14, "#ff4a2a" if rage else "#ffd24a", 0.9))
+    out.append(teeth(356, 338, 462, 326, 5, -14))
+    snout = limb([(490, 262), (410, 282), (340, 292)], [116, 80, 60])
+    out.append(form(d, snout, mix(fur, "#fff", 0.12), rim=MOON, off=(-8, 8)))
+    out.append(teeth(350, 314, 462, 306, 6, 18))
+    out.append(f'<path d="M368,318 l6,30 l8,-28Z M440,310 l6,32 l8,-30Z" fill="#fff8e6" stroke="#3a2a1a" stroke-width="1.5"/>')
+    out.append(f'<path d="{ellipse(334, 284, 20, 16)}" fill="#14100c"/><circle cx="328" cy="278" r="5" fill="#8a8a8a"/>')
+    out.append(f'<path d="M420,228 Q460,212 490,226 M520,216 Q550,204 580,214" stroke="#14100c" stroke-width="9" fill="none" stroke-linecap="round"/>')
+    col = "#ff4a2a" if rage else "#ffd24a"
+    out.append(eye(d, 462, 242, 13, col, 0.9))
+    out.append(eye(d, 548, 232, 12, col, 0.9))
     return out
 
 
@@ -637,16 +653,18 @@ def anhanga(d):
     white = "#e8ecef"
     shade = "#a8b4c0"
     # far legs
-    for x0, x1 in ((380, 360), (650, 690)):
-        out.append(form(d, limb([(x0, 640), (x0 - 10, 820), (x1, 1030)], [60, 30, 22]), shade, rim=MOON, off=(-6, 6)))
-        out.append(f'<path d="{_hoof(x1, 1045, 28, 20)}" fill="#2a2a30"/>')
+    out.append(form(d, limb([(380, 640), (372, 830), (365, 1030)], [60, 30, 22]), shade, rim=MOON, off=(-6, 6)))
+    out.append(f'<path d="{_hoof(365, 1045, 28, 20)}" fill="#2a2a30"/>')
+    out.append(form(d, limb([(650, 640), (690, 790), (660, 880), (690, 1030)], [84, 46, 28, 22]), shade, rim=MOON, off=(-6, 6)))
+    out.append(f'<path d="{_hoof(690, 1045, 28, 20)}" fill="#2a2a30"/>')
     body = smooth([(330, 560), (420, 510), (600, 520), (720, 560), (740, 660), (680, 720), (430, 720), (340, 680)], t=0.6)
     out.append(form(d, body, white, rim=MOON, off=(-12, 10), light=0.2, dark=0.35))
     out.append(form(d, limb([(735, 570), (770, 560), (780, 600)], [40, 30, 10]), "#ffffff", rim=MOON, off=(-4, 4)))
     # near legs
-    for x0, x1 in ((410, 420), (690, 640)):
-        out.append(form(d, limb([(x0, 650), (x0 + 10, 830), (x1, 1030)], [66, 32, 24]), white, rim=MOON, off=(-6, 6), light=0.2, dark=0.35))
-        out.append(f'<path d="{_hoof(x1, 1045, 30, 22)}" fill="#2a2a30"/>')
+    out.append(form(d, limb([(410, 650), (425, 830), (420, 1030)], [66, 32, 24]), white, rim=MOON, off=(-6, 6), light=0.2, dark=0.35))
+    out.append(f'<path d="{_hoof(420, 1045, 30, 22)}" fill="#2a2a30"/>')
+    out.append(form(d, limb([(690, 650), (735, 800), (700, 890), (640, 1030)], [90, 50, 30, 24]), white, rim=MOON, off=(-6, 6), light=0.2, dark=0.35))
+    out.append(f'<path d="{_hoof(640, 1045, 30, 22)}" fill="#2a2a30"/>')
     # neck and head
     out.append(form(d, limb([(400, 580), (360, 460), (330, 360)], [130, 100, 84]), white, rim=MOON, off=(-10, 8), light=0.2, dark=0.35))
     head = smooth([(290, 300), (350, 280), (390, 330), (360, 390), (280, 430), (230, 420), (240, 380)], t=0.6)

@@ -235,7 +235,11 @@ def _lizard(d, cx, top, s, col, gem_head=True):
         x, y = P(-10 + 20 * math.sin(i), 180 + i * 50)
         out.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{(12 - i * 0.6) * k:.0f}" fill="#ffd24a" opacity="0.75"/>')
     if gem_head:
-        out.append(_ruby(d, *P(0, 60), 95 * k, 110 * k))
+        head = smooth([P(0, -40), P(70, 30), P(80, 110), P(40, 160), P(-40, 160), P(-80, 110), P(-70, 30)], t=0.6)
+        out.append(form(d, head, col, rim="#ffe08a", off=(-8, 6)))
+        out.append(_ruby(d, *P(0, 50), 64 * k, 78 * k))
+        for sx in (-1, 1):
+            out.append(eye(d, *P(sx * 58, 112), 11 * k, "#ffd24a", 0.6, slit=True))
     else:
         out.append(form(d, ellipse(*P(0, 70), 80 * k, 100 * k), col, rim="#ffe08a", off=(-8, 6)))
     return out
@@ -293,7 +297,7 @@ def lobisomem_transformado_figure(d):
     moon = d.rad([(0, "#fffbe8"), (0.8, "#f1eac4"), (1, "#d8e0c8")])
     out.append(f'<circle cx="520" cy="250" r="230" fill="{moon}" opacity="0.95"/>')
     out.append(f'<circle cx="450" cy="200" r="36" fill="#c8c4a0" opacity="0.4"/><circle cx="600" cy="320" r="48" fill="#c8c4a0" opacity="0.35"/>')
-    out.append(f'<g transform="translate(-60,-40) scale(1.12)">' + "".join(lobisomem(d, "#4a4450", rage=True)) + '</g>')
+    out.append(f'<g transform="translate(-50,10) scale(1.1)">' + "".join(lobisomem(d, "#4a4450", rage=True, raised=True)) + '</g>')
     out.append(sparks(d, 500, 700, 420, 380, 24, 61, "#e8f0ff", 4))
     return out
 
