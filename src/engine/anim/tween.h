@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -156,12 +157,15 @@ public:
                                                       std::move(set), final_value, duration);
         return add(std::move(t));
     }
-    template <class O, class T>
-    PropertyTweener<T>& tween_property(O* target, T (O::*getter)() const, void (O::*setter)(T), T final_value,
-                                       double duration) {
+    // Getter and setter members of the target (or of a base class of it).
+    template <class O, class C, class T, class S>
+        requires std::derived_from<O, C> && (std::is_same_v<S, T> || std::is_same_v<S, const T&>)
+    PropertyTweener<T>& tween_property(O* target, T (C::*getter)() const, void (C::*setter)(S),
+                                       std::type_identity_t<T> final_value, double duration) {
+        C* object = target;
         return tween_property<T>(
-            target, [target, getter] { return (target->*getter)(); },
-            [target, setter](T v) { (target->*setter)(v); }, final_value, duration);
+            target, [object, getter] { return (object->*getter)(); },
+            [object, setter](T v) { (object->*setter)(v); }, final_value, duration);
     }
     template <class T>
     PropertyTweener<T>& tween_method(std::function<void(T)> method, T from, T to, double duration,
