@@ -128,7 +128,7 @@ def bass(rng, note, dur, vel):
 def zabumba(rng, vel, open_hit=True):
     n = s.samples(0.45, SR)
     t = s.seconds(n, SR)
-    f = 48.0 + 60.0 * np.exp(-t / 0.03)
+    f = 56.0 + 60.0 * np.exp(-t / 0.03)
     body = np.sin(s.phase_of(f, n, SR)) * s.env_ad(n, SR, 0.001, 0.4 if open_hit else 0.15)
     skin = s.lowpass(rng.uniform(n), SR, 900.0) * s.env_ad(n, SR, 0.0005, 0.04)
     return vel * (body + 0.5 * skin)
@@ -202,7 +202,7 @@ def bass_line(mix, level, pattern=((0, 0, 1.5), (1.5, 0, 0.5), (2, 4, 1.5), (3.5
     for bar in range(mix.track.bars):
         root = sc.chord(bar)[0]
         for beat, offset, length in pattern:
-            note = sc.degree(root + offset, -2)
+            note = sc.degree(root + offset, -1)
             mix.add(bar * 4 + beat, bass(mix.rng, note, length * mix.track.beat, 1.0), level)
 
 
@@ -344,7 +344,8 @@ def render(track, rng):
     for k in range(0, len(rest), loop):
         piece = rest[k:k + loop]
         out[:len(piece)] += piece
-    out -= np.mean(out)
+    # Take out the rumble no speaker plays; a whole-loop filter, so it wraps round the seam too.
+    out = s.highpass(out, SR, 35.0)
     rms = np.sqrt(np.mean(out ** 2)) or 1.0
     out = soft_limit(out * s.db(track.extra.get("rms_db", -19.0)) / rms)
     peak = np.max(np.abs(out))
@@ -401,6 +402,7 @@ def _ruins():
                                      (2, lambda r: hand_drum(r, 0.8, 0.8), 0.8), (2.75, lambda r: hand_drum(r, 0.5, 1.2, True), 0.5),
                                      (3.5, lambda r: hand_drum(r, 0.6, 1.0), 0.6)]),
             layer(groove, -33, hits=[(1, lambda r: agogo(r, 1.0, True), 0.5), (3, lambda r: agogo(r, 1.0, False), 0.5)]),
+            layer(groove, -37, hits=[(b + 0.5, lambda r: shaker(r, 1.0, 0.12), 0.6 + 0.4 * (b % 2)) for b in range(4)]),
             layer(arpeggio, -24, instrument=marimba, steps=(0, 1, 2, 1, 3, 1, 2, 1), per_beat=2),
             layer(bass_line, -25, pattern=((0, 0, 2.5), (2.5, 0, 0.5), (3, 1, 1))),
             layer(melody, -20, instrument=fife, octave=1, rest_bars=(0, 3),
@@ -427,7 +429,8 @@ def _canopy():
 
 
 def _cemetery():
-    # The cemetery: a slow heartbeat drum, tolling bells, wind and a sparse minor fife.
+    # The cemetery: a slow heartbeat drum, tolling bells, wind, a sparse minor fife and a far-off
+    # music box.
     return Track(
         bpm=66, bars=16, root=50, mode="harmonic", progression=[0, 0, 5, 4, 0, 3, 1, 4],
         melody_range=(-1, 7), reverb=3.4, reverb_mix=0.38,
@@ -437,6 +440,8 @@ def _cemetery():
                                      (2, lambda r: hand_drum(r, 0.5, 0.7), 0.5)]),
             layer(arpeggio, -24, instrument=bell, octave=-1, steps=(0, 2), per_beat=0.5, every=2),
             layer(arpeggio, -29, instrument=marimba, steps=(0, 1, 2, 1, 0, 1, 2, 3), per_beat=2),
+            # a far-off music box, one high note every other bar
+            layer(arpeggio, -31, instrument=kalimba, octave=2, steps=(2, 1), per_beat=0.5, every=2),
             layer(bass_line, -27, pattern=((0, 0, 3), (3, 4, 1))),
             layer(melody, -20, instrument=fife, rest_bars=(0, 2), rhythm=((0, 2), (2, 1), (3, 1))),
             layer(wind, -29),
