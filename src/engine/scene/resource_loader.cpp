@@ -55,11 +55,12 @@ int ResourceLoader::request(const std::string& path) {
     Job* raw = job.get();
     jobs_.push_back(std::move(job));
     if (raw->handler.decode) {
-        raw->worker = std::async(std::launch::async, [raw] {
+        auto decode = [raw] {
             const bool ok = raw->handler.decode(raw->path, raw->progress, raw->decoded);
             if (ok) raw->progress.store(1.0f);
             return ok;
-        });
+        };
+        raw->worker = std::async(threaded_ ? std::launch::async : std::launch::deferred, decode);
     } else {
         raw->progress.store(1.0f);
         std::promise<bool> done;
@@ -69,9 +70,11 @@ int ResourceLoader::request(const std::string& path) {
     return SCENE_OK;
 }
 
-void ResourceLoader::poll(Job& job) {
+void ResourceLoader::poll(Job& job, bool run_deferred) {
     if (job.status != LoadStatus::Loading || !job.worker.valid()) return;
-    if (job.worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    const std::future_status state = job.worker.wait_for(std::chrono::seconds(0));
+    if (state == std::future_status::timeout) return;
+    if (state == std::future_status::deferred && !run_deferred) return;
     const bool decoded = job.worker.get();
     if (!decoded) {
         job.status = LoadStatus::Failed;
@@ -91,7 +94,7 @@ LoadStatus ResourceLoader::status(const std::string& path, float* progress) {
         if (progress) *progress = 0;
         return LoadStatus::None;
     }
-    poll(*job);
+    poll(*job, false);
     if (progress) *progress = job->status == LoadStatus::Loaded ? 1.0f : std::clamp(job->progress.load(), 0.0f, 1.0f);
     return job->status;
 }
@@ -99,7 +102,7 @@ LoadStatus ResourceLoader::status(const std::string& path, float* progress) {
 std::any ResourceLoader::take(const std::string& path) {
     Job* job = find(path);
     if (!job) return {};
-    poll(*job);
+    poll(*job, false);
     if (job->status != LoadStatus::Loaded) return {};
     std::any result = std::move(job->result);
     std::erase_if(jobs_, [&](const auto& j) { return j.get() == job; });
@@ -115,7 +118,7 @@ std::unique_ptr<Node> ResourceLoader::take_scene(const std::string& path) {
 
 void ResourceLoader::on_phase(FramePhase phase, double) {
     if (phase != FramePhase::FrameWaits) return;
-    for (auto& job : jobs_) poll(*job);
+    for (auto& job : jobs_) poll(*job, true);
 }
 
 }  // namespace mv

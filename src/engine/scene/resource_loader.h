@@ -44,6 +44,11 @@ public:
 
     void on_phase(FramePhase phase, double delta) override;
 
+    // Whether decodes run on a worker thread (the default, except in the browser build, which has
+    // no threads). Without one, a decode runs on the main thread at the start of the frame after
+    // its request, so the frame that asked is still drawn first.
+    void set_threaded(bool threaded) { threaded_ = threaded; }
+
 private:
     struct Job {
         std::string path;
@@ -58,12 +63,18 @@ private:
         std::unique_ptr<Node> root;
     };
     Job* find(const std::string& path);
-    void poll(Job& job);
+    // `run_deferred`: also run a decode that waits for the main thread (only at a frame's start).
+    void poll(Job& job, bool run_deferred);
     const Handler* handler_for(const std::string& path) const;
 
     SceneTree& tree_;
     std::vector<std::pair<std::string, Handler>> handlers_;
     std::vector<std::unique_ptr<Job>> jobs_;
+#ifdef __EMSCRIPTEN__
+    bool threaded_ = false;
+#else
+    bool threaded_ = true;
+#endif
 };
 
 }  // namespace mv
