@@ -26,7 +26,7 @@ void Canvas::draw_glyph_run(const Font& font, Vec2 origin, std::string_view text
     const ShapedText& shaped = font.shape(text);
     const std::uint32_t c = pack_rgba8(color);
     const GlyphAtlas& atlas = GlyphAtlas::global();
-    const float inv = 1.0f / GlyphAtlas::PAGE_SIZE;
+    const float inv = 1.0f / GlyphAtlas::ATLAS_PAGE_SIZE;
     for (const ShapedGlyph& g : shaped.glyphs) {
         const AtlasGlyph& a = font.glyph(g.index, outline);
         if (a.page < 0) continue;

@@ -16,11 +16,11 @@ GlyphAtlas& GlyphAtlas::global() {
 void GlyphAtlas::new_page() {
     auto page = std::make_unique<AtlasPage>();
     page->id = g_next_page_id++;
-    page->image = std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, ImageFormat::Rgba8);
+    page->image = std::make_shared<Image>(ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, ImageFormat::Rgba8);
     std::uint8_t* px = page->image->data();
     for (std::size_t i = 0; i < page->image->byte_size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
     for (int y = 0; y < WHITE_SIZE; ++y)
-        for (int x = 0; x < WHITE_SIZE; ++x) px[(y * PAGE_SIZE + x) * 4 + 3] = 255;
+        for (int x = 0; x < WHITE_SIZE; ++x) px[(y * ATLAS_PAGE_SIZE + x) * 4 + 3] = 255;
     pages_.push_back(std::move(page));
     shelves_.clear();
     next_y_ = 0;
@@ -31,14 +31,14 @@ void GlyphAtlas::new_page() {
 GlyphAtlas::Slot GlyphAtlas::add(const std::uint8_t* alpha, int width, int height, int pitch) {
     if (width <= 0 || height <= 0) return {};
     const int w = width + kPad, h = height + kPad;
-    if (w > PAGE_SIZE || h > PAGE_SIZE) return {};
+    if (w > ATLAS_PAGE_SIZE || h > ATLAS_PAGE_SIZE) return {};
     if (pages_.empty()) new_page();
     Shelf* shelf = nullptr;
     for (Shelf& s : shelves_) {
-        if (h <= s.height && s.x + w <= PAGE_SIZE && (!shelf || s.height < shelf->height)) shelf = &s;
+        if (h <= s.height && s.x + w <= ATLAS_PAGE_SIZE && (!shelf || s.height < shelf->height)) shelf = &s;
     }
     if (!shelf) {
-        if (next_y_ + h > PAGE_SIZE) new_page();
+        if (next_y_ + h > ATLAS_PAGE_SIZE) new_page();
         shelves_.push_back({next_y_, h, 0});
         next_y_ += h;
         shelf = &shelves_.back();
@@ -49,7 +49,7 @@ GlyphAtlas::Slot GlyphAtlas::add(const std::uint8_t* alpha, int width, int heigh
     std::uint8_t* px = page.image->data();
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* src = alpha + static_cast<std::ptrdiff_t>(y) * pitch;
-        std::uint8_t* dst = px + (static_cast<std::size_t>(slot.rect.y + y) * PAGE_SIZE + slot.rect.x) * 4;
+        std::uint8_t* dst = px + (static_cast<std::size_t>(slot.rect.y + y) * ATLAS_PAGE_SIZE + slot.rect.x) * 4;
         for (int x = 0; x < width; ++x) dst[x * 4 + 3] = src[x];
     }
     ++page.revision;

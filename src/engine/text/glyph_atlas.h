@@ -20,7 +20,7 @@ struct AtlasPage {
 // Shelf packing of glyph bitmaps into 1024 × 1024 pages, shared by every font of the run.
 class GlyphAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int ATLAS_PAGE_SIZE = 1024;
     static constexpr int WHITE_SIZE = 4;
 
     static GlyphAtlas& global();
@@ -34,7 +34,7 @@ public:
     Slot add(const std::uint8_t* alpha, int width, int height, int pitch);
     const AtlasPage& page(int index) const { return *pages_[index]; }
     int page_count() const { return static_cast<int>(pages_.size()); }
-    Vec2 white_uv() const { return {WHITE_SIZE * 0.5f / PAGE_SIZE, WHITE_SIZE * 0.5f / PAGE_SIZE}; }
+    Vec2 white_uv() const { return {WHITE_SIZE * 0.5f / ATLAS_PAGE_SIZE, WHITE_SIZE * 0.5f / ATLAS_PAGE_SIZE}; }
 
 private:
     void new_page();
