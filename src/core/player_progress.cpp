@@ -374,13 +374,13 @@ std::int64_t PlayerProgress::highest_deck_number() const {
     return highest;
 }
 
-// create_deck and copy_deck skip numbers that a deck already uses.
+// create_deck and copy_deck skip numbers that a deck already uses. Loading keeps the number far
+// below the 64-bit limit, so counting up cannot overflow.
 std::string PlayerProgress::take_next_deck_id() {
     std::string id;
     do {
-        id = format_number("deck_%lld", next_deck_number);
-        next_deck_number = std::min(next_deck_number + 1, MAX_DECK_NUMBER + 1);
-    } while (_find_deck(id) && next_deck_number <= MAX_DECK_NUMBER);
+        id = format_number("deck_%lld", next_deck_number++);
+    } while (_find_deck(id));
     return id;
 }
 
