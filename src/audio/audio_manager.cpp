@@ -17,6 +17,7 @@
 #include "engine/platform/display_server.h"
 #include "engine/platform/platform_info.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/scenario_catalog.h"
 
 namespace mirre {
 
@@ -87,14 +88,6 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
     }
     if (_host.settings_path.empty()) {
         _host.settings_path = mv::user_data_path(SETTINGS_FILE);
-    }
-    if (!_host.valid_scenario_id) {
-        _host.valid_scenario_id = [](int id) { return id >= 1 && id <= 4 ? id : 1; };
-    }
-    if (!_host.scenario_music_path) {
-        _host.scenario_music_path = [](int id) {
-            return "assets/current/audio/scenario_" + std::to_string(id) + ".wav";
-        };
     }
 
     // 1. The window's close button asks for the orderly exit instead of quitting at once.
@@ -240,7 +233,7 @@ void AudioManager::set_fullscreen(bool enabled) {
 }
 
 void AudioManager::select_scenario(int scenario_id) {
-    selected_scenario_id = _host.valid_scenario_id(scenario_id);
+    selected_scenario_id = Scenarios::valid_id(scenario_id);
 }
 
 void AudioManager::_apply_window_mode() {
@@ -508,9 +501,8 @@ void AudioManager::_replace_music(const std::string& context) {
     if (context != _music_context || !_music_player) {
         return;
     }
-    const std::string path = _music_context == "duel"
-                                 ? _host.scenario_music_path(_host.valid_scenario_id(selected_scenario_id))
-                                 : std::string(MUSIC_PATH);
+    const std::string path = _music_context == "duel" ? Scenarios::music_path(selected_scenario_id)
+                                                      : std::string(MUSIC_PATH);
     auto track = _load_music_track(path);
     // Either way the change's own fade is over; without a new track the old one stays at
     // silence until the next gain change raises it.

@@ -48,9 +48,6 @@ struct AudioManagerHost {
     // Default: data files under the resource root.
     std::function<mv::AudioLoad<mv::AudioStream>(const std::string& path)> load_stream;
     std::function<bool(const std::string& path)> file_exists;
-    // The scenario catalogue: a valid id for any id, and a scenario's battle track.
-    std::function<int(int)> valid_scenario_id;
-    std::function<std::string(int)> scenario_music_path;
     // Ends the game. Default: the tree's quit.
     std::function<void()> quit;
 };
