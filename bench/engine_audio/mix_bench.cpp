@@ -66,10 +66,12 @@ void mix_thirteen(benchmark::State& state, bool ogg_music) {
         benchmark::DoNotOptimize(out.data());
     }
     const double frames = static_cast<double>(state.iterations()) * FRAMES;
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["core_pct_at_48k"] = benchmark::Counter(
-        frames / MIX_RATE * 1e-2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time per output frame, and time spent mixing per second of sound (5ms would be 0.5 % of a
+    // core; the budget is 20ms).
+    state.counters["time_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share_at_48k"] = benchmark::Counter(
+        frames / MIX_RATE, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_MixThirteenWav(benchmark::State& state) { mix_thirteen(state, false); }
