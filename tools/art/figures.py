@@ -706,12 +706,13 @@ def capelobo(d):
     for sx in (-1, 1):
         out.append(form(d, ellipse(500 + sx * 110, 215, 36, 42), fur, off=(6, 4)))
         out.append(f'<path d="{ellipse(500 + sx * 110, 220, 18, 24)}" fill="#8a5a4a"/>')
-    snout = limb([(500, 320), (500, 420), (470, 510), (420, 560), (390, 540)], [110, 84, 60, 44, 36])
+    snout = limb([(500, 320), (496, 400), (470, 452), (436, 470)], [112, 86, 62, 48])
     out.append(form(d, snout, mix(fur, "#8a6a5a", 0.35), off=(10, 6)))
-    for i in range(5):
-        y = 380 + i * 32
+    for i in range(3):
+        y = 380 + i * 28
         out.append(f'<path d="M{460 - i * 6},{y} q40,10 80,-4" stroke="{dark}" stroke-width="4" fill="none"/>')
-    out.append(f'<path d="{ellipse(392, 548, 12, 16)}" fill="#0a0604"/>')
+    out.append(f'<path d="{ellipse(432, 468, 12, 10)}" fill="#0a0604"/>')
+    out.append(teeth(450, 488, 500, 480, 3, 14))
     out.append(eye(d, 448, 290, 13, "#ffb03a", 0.8))
     out.append(eye(d, 552, 290, 13, "#ffb03a", 0.8))
     return out
@@ -737,7 +738,8 @@ FIGURES = [
 
 
 # Figures whose flames reach past the top are drawn a little smaller.
-FIT = {"mula_sem_cabeca": "translate(60,100) scale(0.9)", "boitata": "translate(40,80) scale(0.92)"}
+FIT = {"mula_sem_cabeca": "translate(60,100) scale(0.9)", "boitata": "translate(40,80) scale(0.92)",
+       "curupira": "translate(40,76) scale(0.93)"}
 
 
 def figure_svg(fn, fid=""):

@@ -24,14 +24,15 @@ SCENARIOS = {
 
 # Materials per scenario: stone of the sockets, inlay and the ground tones.
 LOOK = {
-    1: dict(stone="#4a5650", inlay="#d9b866", sky=("#0d3a3c", "#072028", "#030c10"), ground="#0c1f18"),
-    2: dict(stone="#4a5264", inlay="#6ad8ff", sky=("#0c1a3a", "#0a1428", "#04060e"), ground="#101626"),
+    1: dict(stone="#4a5650", inlay="#d9b866", sky=("#0d3a3c", "#072028", "#030c10"), ground="#0c1f18", moss="#2f6a2a"),
+    2: dict(stone="#4a5264", inlay="#6ad8ff", sky=("#0c1a3a", "#0a1428", "#04060e"), ground="#101626", glyph="#6ad8ff",
+            moss="#1f4a3a"),
     3: dict(stone="#5a4632", inlay="#f2c94c", sky=("#143a44", "#0a2630", "#041016"), ground="#1a1208"),
-    4: dict(stone="#585a66", inlay="#c8c8e0", sky=("#1a2236", "#101626", "#05070c"), ground="#0e1018"),
+    4: dict(stone="#585a66", inlay="#c8c8e0", sky=("#1a2236", "#101626", "#05070c"), ground="#0e1018", moss="#4a5a4a"),
 }
 
 
-def socket(d, x, y, w, h, stone, inlay, glow_col=None):
+def socket(d, x, y, w, h, stone, inlay, glow_col=None, moss=None, glyph=None):
     """One recessed stone socket filling (x, y, w, h)."""
     out = []
     r = min(w, h) * 0.07
@@ -57,6 +58,15 @@ def socket(d, x, y, w, h, stone, inlay, glow_col=None):
     for cx, cy in ((x + m, y + m), (x + w - m, y + m), (x + m, y + h - m), (x + w - m, y + h - m)):
         out.append(f'<path d="{diamond(cx, cy, 13, 13)}" fill="{inlay}"/>')
     out.append(f'<path d="{diamond(x + w / 2, y + h / 2, w * 0.09, w * 0.11)}" fill="none" stroke="{inlay}" stroke-width="3" opacity="0.25"/>')
+    if moss:
+        rnd2 = random.Random(int(x + y * 3))
+        tufts = "".join(f'<path d="{ellipse(x + fx * w + rnd2.uniform(-20, 20), y + h - 6 + rnd2.uniform(-8, 4), rnd2.uniform(18, 46), rnd2.uniform(8, 16))}"/>'
+                        for fx in (0.04, 0.1, 0.9, 0.96, rnd2.uniform(0.2, 0.8)))
+        out.append(f'<g fill="{moss}" opacity="0.85">{tufts}</g>')
+    if glyph:
+        gx, gy = x + w / 2, y + h - ins * 0.5
+        out.append(f'<path d="M{gx - 40},{gy}h80M{gx},{gy - 10}v20M{gx - 24},{gy - 8}l-10,8l10,8M{gx + 24},{gy - 8}l10,8l-10,8" '
+                   f'stroke="{glyph}" stroke-width="3" fill="none" opacity="0.8"/>')
     if glow_col:
         out.append(f'<path d="{rrect(ix, iy, iw, ih, r * 0.6)}" fill="none" stroke="{glow_col}" stroke-width="6" opacity="0.35" filter="{d.blur(6)}"/>')
     return "".join(out)
@@ -72,6 +82,9 @@ def hand_column(d, cx, w, stone, inlay, top=110, bottom=2170):
     out.append(f'<path d="{rrect(x + 22, top + 22, wide - 44, bottom - top - 44, 44)}" fill="none" stroke="{inlay}" stroke-width="4" opacity="0.55"/>')
     for yy in (top + 22, bottom - 22):
         out.append(f'<path d="{diamond(cx, yy, 30, 30)}" fill="{inlay}" stroke="#05070a" stroke-width="3"/>')
+    # a carved rail of small lozenges down each side of the column
+    studs = "".join(diamond(xx, yy, 7, 11) for yy in range(top + 120, bottom - 100, 90) for xx in (x + 11, x + wide - 11))
+    out.append(f'<path d="{studs}" fill="{inlay}" opacity="0.45"/>')
     return "".join(out)
 
 
@@ -144,6 +157,13 @@ def scene(n):
         ferns = "".join(f'<path d="{limb([(x, SH + 20), (x + 60 * math.cos(a), SH - 200), (x + 180 * math.cos(a), SH - 330)], [50, 34, 4])}"/>'
                         for x, a in [(i * 130 + 40, (i * 1.7) % 3.0) for i in range(32)])
         out.append(f'<g fill="#0a2a1a">{ferns}</g>')
+        vines = "".join(f'<path d="M{x},-10 q{30 - (x % 3) * 30},{200} {10},{300 + (x % 5) * 80}"/>' for x in (760, 930, 1060, 2980, 3120, 3300))
+        out.append(f'<g stroke="#123a22" stroke-width="16" fill="none" stroke-linecap="round">{vines}</g>')
+        for mx, my in ((700, 2150), (760, 2190), (3420, 2160), (3470, 2200), (3380, 2210)):
+            out.append(f'<path d="{ellipse(mx, my - 40, 60, 40)}" fill="#8affd8" opacity="0.35" filter="{d.blur(20)}"/>'
+                       f'<path d="M{mx - 8},{my}V{my - 40}H{mx + 8}V{my}Z" fill="#cfe8d8"/>'
+                       f'<path d="M{mx - 36},{my - 36}Q{mx},{my - 80} {mx + 36},{my - 36}Z" fill="#5ad8b0"/>')
+        out.append(sparks(d, 2020, 1100, 1900, 1000, 40, 105, "#e6f6a0", 5))
     elif n == 2:
         out.append(stars(102, 0, 0, SW, 700, 160, 4, "#e0f4ff"))
         # ruined arcade in the back
@@ -164,6 +184,10 @@ def scene(n):
             out.append(f'<path d="M{px - 110},{ry + 70}H{px + 110}V{ry + 110}H{px - 110}Z" fill="#3a4660" stroke="#05070a" stroke-width="5"/>')
         vines = "".join(f'<path d="M{x},0 q{40 * ((x // 300) % 2 * 2 - 1)},{300} 0,{500 + (x % 7) * 60}"/>' for x in range(150, SW, 330))
         out.append(f'<g stroke="#143a2a" stroke-width="18" fill="none" stroke-linecap="round">{vines}</g>')
+        for cx0, cy0 in ((640, 2120), (3420, 2130), (1100, 2180), (2950, 2170)):
+            shards = "".join(f'<path d="M{cx0 + dx - 22},{cy0}L{cx0 + dx},{cy0 - hh}L{cx0 + dx + 22},{cy0}Z"/>' for dx, hh in ((-50, 120), (0, 200), (46, 150)))
+            out.append(f'<g fill="#6ad8ff" opacity="0.35" filter="{d.blur(18)}">{shards}</g><g fill="#9fe8ff" stroke="#0a2a4a" stroke-width="4">{shards}</g>')
+        out.append(sparks(d, 2020, 1000, 1900, 900, 34, 106, "#72e6ff", 5))
     elif n == 3:
         out.append(stars(103, 0, 0, SW, 1200, 200, 4, "#f0fff0"))
         out.append(f'<circle cx="2900" cy="260" r="160" fill="#f4f0c8" opacity="0.9"/>')
@@ -231,7 +255,7 @@ def scene(n):
         out.append(f'<path d="{rrect(bx0 + 26, by0 + 26, bx1 - bx0 - 52, by1 - by0 - 52, 50)}" fill="none" stroke="{look["inlay"]}" stroke-width="5" opacity="0.5"/>')
     for y in rows:
         for x in cols:
-            out.append(socket(d, x, y, sw, sh, look["stone"], look["inlay"]))
+            out.append(socket(d, x, y, sw, sh, look["stone"], look["inlay"], moss=look.get("moss"), glyph=look.get("glyph")))
     for cx in s["hands"]:
         out.append(hand_column(d, cx, s["hand_w"], look["stone"], look["inlay"]))
     # torches after the columns so they stand in front of them
