@@ -88,6 +88,10 @@ public:
     Vec2 pivot_offset() const { return pivot_; }
     void set_pivot_offset(Vec2 p);
     bool clips_contents() const { return clip_contents_; }
+    // The renderer clips this control and its descendants to its rect while clipping is on.
+    std::optional<Rect2> clip_rect() const override {
+        return clip_contents_ ? std::optional<Rect2>(Rect2(Vec2{}, size_)) : std::nullopt;
+    }
     void set_clip_contents(bool clip) {
         clip_contents_ = clip;
         queue_redraw();
