@@ -9,8 +9,7 @@ mv_ensure_packages scripts/apt-packages.txt
 cmake --preset release >/dev/null
 cmake --build --preset release
 if [ ! -x build/release/src/app/mirre_vantle ]; then
-    echo "The game has no window yet: only the rules engine and its tests are built so far."
-    echo "Run scripts/run_tests.sh to build and run the tests."
-    exit 0
+    echo "The game's executable was not built (build/release/src/app/mirre_vantle is missing)." >&2
+    exit 1
 fi
 exec build/release/src/app/mirre_vantle "$@"

@@ -1,0 +1,107 @@
+#include "app/game_app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/scene_registry.h"
+#include "audio/audio_manager.h"
+#include "engine/audio/audio_server.h"
+#include "engine/base/clock.h"
+#include "engine/platform/platform_info.h"
+#include "engine/platform/sdl_display_server.h"
+#include "engine/render/gles_backend.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/scene/scene_tree.h"
+
+namespace mirre {
+
+AppOptions parse_app_options(int argc, char** argv) {
+    AppOptions o;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            o.max_frames = std::max(0, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--windowed") == 0) {
+            o.force_windowed = true;
+        } else {
+            std::fprintf(stderr, "ignoring unknown argument: %s\n", argv[i]);
+        }
+    }
+    return o;
+}
+
+namespace {
+
+// Seconds per frame of the window's display, for pacing when the swap does not wait for it.
+double display_frame_time(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
+}  // namespace
+
+int run_game(const AppOptions& options) {
+    std::string error;
+    mv::WindowOptions window;
+    auto display = mv::SdlDisplayServer::create(window, &error);
+    if (!display) {
+        std::fprintf(stderr, "THE MIRRE VANTLE cannot open its window: %s\n", error.c_str());
+        return 1;
+    }
+    mv::DisplayServer::set(display.get());
+    display->set_touch_layout(mv::uses_touch_layout());
+    auto backend = mv::GlesBackend::create(&error);
+    if (!backend) {
+        std::fprintf(stderr, "THE MIRRE VANTLE cannot draw: %s\n", error.c_str());
+        mv::DisplayServer::set(nullptr);
+        return 1;
+    }
+    int exit_code = 0;
+    {
+        mv::AudioServer::Options audio_options;
+        audio_options.open_device = !mv::PlatformInfo::is_headless();
+        mv::AudioServer audio(audio_options);
+        mv::SceneRenderer renderer(*backend);
+        {
+            mv::SceneTree tree;
+            tree.set_canvas_size(display->canvas_size());
+            tree.set_event_source(display.get());
+            AudioManager* audio_manager = AudioManager::install(tree, audio);
+            if (!audio_manager) tree.close_requested.connect([&tree] { tree.quit(); });
+            if (options.force_windowed && audio_manager) audio_manager->set_fullscreen(false);
+            register_game_scenes(tree);
+            tree.change_scene_to_path(LOADING_SCREEN);
+
+            const double frame_time = display_frame_time(display->sdl_window());
+            std::uint64_t last = mv::ticks_usec();
+            int frames = 0;
+            while (!tree.quit_requested() && !display->quit_requested()) {
+                const std::uint64_t now = mv::ticks_usec();
+                // A long stall (a dragged window, a breakpoint) must not become one giant step.
+                const double delta = std::min(0.25, static_cast<double>(now - last) / 1e6);
+                last = now;
+                tree.step(delta);
+                if (tree.quit_requested()) break;
+                renderer.render(tree, display->canvas_size(), display->drawable_size(), {0, 0, 0, 1});
+                backend->present(display->drawable_size());
+                display->swap_buffers();
+                if (options.max_frames > 0 && ++frames >= options.max_frames) tree.quit();
+                const double spent = static_cast<double>(mv::ticks_usec() - now) / 1e6;
+                if (spent < frame_time * 0.5) SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
+            }
+            exit_code = tree.exit_code();
+            tree.shutdown();
+        }
+    }
+    backend.reset();  // GL objects go before the context
+    mv::DisplayServer::set(nullptr);
+    display.reset();
+    SDL_Quit();
+    return exit_code;
+}
+
+}  // namespace mirre

@@ -1,0 +1,31 @@
+#include "app/scene_registry.h"
+
+#include "engine/render/canvas.h"
+#include "engine/scene/canvas_item.h"
+#include "engine/scene/scene_tree.h"
+
+namespace mirre {
+namespace {
+
+// Fills the canvas with the game's night-blue ground.
+class EmptyScene : public mv::Node2D {
+public:
+    EmptyScene() : mv::Node2D("EmptyScene") {}
+    void _enter_tree() override {
+        tree()->size_changed.connect(this, [this] { queue_redraw(); });
+        queue_redraw();
+    }
+    void _draw(mv::Canvas& canvas) override {
+        canvas.draw_rect({{0, 0}, tree()->canvas_size()}, mv::Color::hex_rgb(0x061519));
+    }
+};
+
+}  // namespace
+
+void register_game_scenes(mv::SceneTree& tree) {
+    for (const char* path : {LOADING_SCREEN, MAIN_MENU, DUEL_SCREEN}) {
+        if (!tree.has_scene(path)) tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
+    }
+}
+
+}  // namespace mirre
