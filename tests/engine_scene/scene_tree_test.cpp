@@ -111,6 +111,17 @@ TEST(SceneTree, InputPhasesObserversFirstThenRootFirstThenUnhandled) {
     EXPECT_EQ(log, (std::vector<std::string>{"observer", "input screen"}));
 }
 
+TEST(SceneTree, WhilePausedOnlyAlwaysRunningNodesHearInput) {
+    mv::SceneTree tree;
+    std::vector<std::string> log;
+    tree.root()->make_child<InputLog>("game", &log);
+    auto* dialog = tree.root()->make_child<InputLog>("dialog", &log);
+    dialog->set_process_mode(mv::ProcessMode::Always);
+    tree.set_paused(true);
+    tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Escape, true));
+    EXPECT_EQ(log, (std::vector<std::string>{"input dialog", "unhandled dialog"}));
+}
+
 TEST(SceneTree, TouchOnTheFirstFingerAlsoArrivesAsFlaggedMouse) {
     mv::SceneTree tree;
     std::vector<mv::InputEvent> seen;
