@@ -421,3 +421,37 @@ TEST_F(RenderTest, MissingTextureDrawsNothingAndNeverCrashes) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// The snapshot tool's path: a registered scene, stepped through real frames, read back.
+TEST_F(RenderTest, SnapshotOfARegisteredSceneAfterFrames) {
+    class Blinker : public testing_support::DrawItem {
+    public:
+        Blinker() : DrawItem([this](Canvas& c) { c.draw_rect({0, 0, 32, 32}, frames_ >= 3 ? kGreen : kRed); }) {
+            set_process(true);
+        }
+        void _process(double) override {
+            ++frames_;
+            queue_redraw();
+        }
+
+    private:
+        int frames_ = 0;
+    };
+    tree_->register_scene("test/blinker", [] {
+        auto root = std::make_unique<Node>("Blinker");
+        root->make_child<Blinker>();
+        return root;
+    });
+    EXPECT_TRUE(gl_->snapshot(*tree_, "test/unknown", {32, 32}, 1).empty());
+    const Image early = gl_->snapshot(*tree_, "test/blinker", {32, 32}, 1);
+    EXPECT_TRUE(near_color(early, 16, 16, kRed));
+    const Image late = gl_->snapshot(*tree_, "test/blinker", {32, 32}, 4);
+    EXPECT_TRUE(near_color(late, 16, 16, kGreen));
+    EXPECT_EQ(tree_->canvas_size(), Vec2(32, 32));
+}
+
+}  // namespace
+}  // namespace mv

@@ -9,11 +9,6 @@
 namespace mv {
 
 std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string* error) {
-#ifdef __EMSCRIPTEN__
-    // The browser's canvas context is the only one there is.
-    if (error) *error = "no off-screen context in a browser";
-    return nullptr;
-#else
     auto fail = [&](const char* what) -> std::unique_ptr<OffscreenContext> {
         if (error) *error = what;
         return nullptr;
@@ -38,7 +33,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string* error) {
     ctx->context_ = context;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return fail("context cannot be made current");
     return ctx;
-#endif
 #endif
 }
 
