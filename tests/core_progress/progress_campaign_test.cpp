@@ -65,10 +65,14 @@ TEST_F(CampaignTest, WinsAtFacilGrantCardsBacksAndTheNextLevel) {
 }
 
 TEST_F(CampaignTest, LendaGrantsItsCardsAndThePremiumBack) {
-    for (int i = 0; i < 3; ++i) win("facil");
-    for (int i = 0; i < 3; ++i) win("medio");
-    for (int i = 0; i < 3; ++i) win("dificil");
-    EXPECT_EQ(progress->last_unlocked_difficulty, "lenda");
+    // Each level's third win opens the next one.
+    const std::pair<const char*, const char*> levels[] = {{"facil", "medio"}, {"medio", "dificil"}, {"dificil", "lenda"}};
+    for (const auto& [level, opens] : levels) {
+        EXPECT_FALSE(progress->difficulty_unlocked(opens));
+        for (int i = 0; i < 3; ++i) win(level);
+        EXPECT_EQ(progress->last_unlocked_difficulty, opens);
+        EXPECT_TRUE(progress->difficulty_unlocked(opens));
+    }
     const Cards expected[] = {{"lobisomem_transformado"}, {}, {"caipora_enfurecida"}, {}, {}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(win("lenda"), expected[i]) << "win " << i + 1;
