@@ -71,8 +71,9 @@ std::int64_t deck_number(std::string_view id) {
     return number;
 }
 
+// Trimmed again after the cut, so that a name never ends in a blank that the next load would drop.
 std::string clean_deck_name(std::string_view name) {
-    return mv::utf8_substr(mv::trim(name), 0, PlayerProgress::MAX_DECK_NAME_LENGTH);
+    return mv::trim(mv::utf8_substr(mv::trim(name), 0, PlayerProgress::MAX_DECK_NAME_LENGTH));
 }
 
 // Typed reads of the stored file: a value of another kind counts as missing.
