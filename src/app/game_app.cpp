@@ -73,6 +73,8 @@ int run_game(const AppOptions& options) {
             AudioManager* audio_manager = AudioManager::install(tree, audio);
             if (!audio_manager) tree.close_requested.connect([&tree] { tree.quit(); });
             if (options.force_windowed && audio_manager) audio_manager->set_fullscreen(false);
+            bool visible = true;  // a minimised window is not drawn
+            tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             register_game_scenes(tree);
             tree.change_scene_to_path(LOADING_SCREEN);
 
@@ -86,6 +88,10 @@ int run_game(const AppOptions& options) {
                 last = now;
                 tree.step(delta);
                 if (tree.quit_requested()) break;
+                if (!visible) {
+                    SDL_Delay(static_cast<Uint32>(frame_time * 1000.0));
+                    continue;
+                }
                 renderer.render(tree, display->canvas_size(), display->drawable_size(), {0, 0, 0, 1});
                 backend->present(display->drawable_size());
                 display->swap_buffers();

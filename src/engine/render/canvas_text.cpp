@@ -51,9 +51,8 @@ float Canvas::draw_string(const Font& font, Vec2 baseline, std::string_view text
         if (align == HAlign::Center) origin.x += (width - w) * 0.5f;
         else if (align == HAlign::Right) origin.x += width - w;
     }
-    // Glyph pictures are sampled one texel per pixel.
-    const TextureFilter old = filter_;
-    filter_ = TextureFilter::Nearest;
+    // Glyphs follow the item's filter: at whole pixels and scale 1 both give the same pixels;
+    // scaled text is smooth with linear and blocky (the pixel-art digits) with nearest.
     if (style.shadow_color.a > 0) {
         draw_glyph_run(font, origin + style.shadow_offset, text, style.shadow_color, style.shadow_outline_size);
         if (style.shadow_outline_size > 0)
@@ -62,7 +61,6 @@ float Canvas::draw_string(const Font& font, Vec2 baseline, std::string_view text
     if (style.outline_size > 0 && style.outline_color.a > 0)
         draw_glyph_run(font, origin, text, style.outline_color, style.outline_size);
     draw_glyph_run(font, origin, text, style.color, 0);
-    filter_ = old;
     return w;
 }
 
