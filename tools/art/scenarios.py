@@ -190,8 +190,8 @@ def scene(n):
         out.append(sparks(d, 2020, 1000, 1900, 900, 34, 106, "#72e6ff", 5))
     elif n == 3:
         out.append(stars(103, 0, 0, SW, 1200, 200, 4, "#f0fff0"))
-        out.append(f'<circle cx="2900" cy="260" r="160" fill="#f4f0c8" opacity="0.9"/>')
-        out.append(f'<circle cx="2900" cy="260" r="400" fill="#f4f0c8" opacity="0.15" filter="{d.blur(90)}"/>')
+        out.append(f'<circle cx="3260" cy="520" r="120" fill="#f4f0c8" opacity="0.9"/>')
+        out.append(f'<circle cx="3260" cy="520" r="360" fill="#f4f0c8" opacity="0.15" filter="{d.blur(90)}"/>')
         # great branches crossing the scene
         for pts, wd in (([(-100, 2000), (800, 1820), (1900, 1950), (3000, 1800), (4200, 1950)], 240),
                         ([(-100, 700), (500, 620), (900, 760)], 120), ([(4200, 600), (3600, 560), (3200, 700)], 120)):
@@ -214,8 +214,8 @@ def scene(n):
             out.append(f'<path d="M{x},{by0 - 40}V-20" stroke="#8a7a5a" stroke-width="10"/>')
     else:
         out.append(stars(104, 0, 0, SW, 900, 180, 4, "#e0e8ff"))
-        out.append(f'<circle cx="2020" cy="230" r="190" fill="#e8ecf4" opacity="0.85"/>')
-        out.append(f'<circle cx="2020" cy="230" r="520" fill="#c8d4f0" opacity="0.14" filter="{d.blur(110)}"/>')
+        out.append(f'<circle cx="840" cy="620" r="160" fill="#e8ecf4" opacity="0.85"/>')
+        out.append(f'<circle cx="840" cy="620" r="480" fill="#c8d4f0" opacity="0.14" filter="{d.blur(110)}"/>')
         out.append(f'<path d="{canopy(44, -100, SW + 100, 900, 220, 40, 0.7)}" fill="#121828"/>')
         # dead trees
         for x, sgn in ((900, 1), (3150, -1)):
@@ -228,7 +228,7 @@ def scene(n):
         # tombstones and crosses beyond the board
         r = random.Random(8)
         for _ in range(22):
-            x = r.choice([r.uniform(420, 1050), r.uniform(2950, 3600)])
+            x = r.choice([r.uniform(600, 1050), r.uniform(2960, 3460)])
             y = r.uniform(1350, 2150)
             h = r.uniform(140, 260)
             if r.random() < 0.5:
@@ -269,7 +269,7 @@ def scene(n):
             out.append(f'<path d="M{tx},{ry + rw * 0.55}L{rx + rw / 2},{ry + rh + rw * 0.4}" stroke="#1a1410" stroke-width="22"/>')
         out.append(brazier(d, fx, fy, rim, metal, ember))
     for x, y in s["lamps"]:
-        out.append(lantern(d, x, y, light, chain=160 if n == 4 else 320))
+        out.append(lantern(d, x, y, light, chain=30 if n == 4 else 320))
     vig = d.rad([(0, "#000", 0), (0.7, "#000", 0.12), (1, "#000", 0.55)], 0.5, 0.5, 0.75)
     out.append(f'<rect width="{SW}" height="{SH}" fill="{vig}"/>')
     d.add(*out)
