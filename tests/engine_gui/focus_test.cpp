@@ -54,6 +54,8 @@ TEST_F(FocusTest, ModesGrabReleaseAndNotices) {
     auto* click_only = focusable(screen, "click", {20, 0, 10, 10}, FocusMode::Click);
     auto* all = focusable(screen, "all", {40, 0, 10, 10});
     std::vector<std::string> notices;
+    std::vector<mv::Control*> owners;
+    gui().focus_changed.connect([&](mv::Control* c) { owners.push_back(c); });
     all->focus_entered.connect([&] { notices.push_back("all in"); });
     all->focus_exited.connect([&] { notices.push_back("all out"); });
     none->grab_focus();
@@ -71,13 +73,13 @@ TEST_F(FocusTest, ModesGrabReleaseAndNotices) {
     all->hide();
     EXPECT_EQ(owner(), "none") << "hiding drops the focus";
     EXPECT_EQ(notices, (std::vector<std::string>{"all in", "all out", "all in", "all out", "all in", "all out"}));
+    EXPECT_EQ(owners, (std::vector<mv::Control*>{all, click_only, all, nullptr, all, nullptr}));
     // Tab skips click-only controls.
     all->show();
     key(Key::Tab);
     EXPECT_EQ(owner(), "all");
     all->set_focus_mode(FocusMode::None);
     EXPECT_EQ(owner(), "none");
-    (void)click_only;
 }
 
 TEST_F(FocusTest, GrabAtTheEndOfTheFrameAfterRebuild) {

@@ -52,6 +52,14 @@ TEST(SceneHarness, InjectedClicksAndKeysReachControlsThroughTheFakeDisplay) {
     h.tap_key(mv::Key::Enter);
     h.step();
     EXPECT_EQ(keys, 1);
+    std::u32string typed;
+    button->gui_input.connect([&](const mv::InputEvent& e) {
+        if (e.is_text()) typed += e.unicode;
+    });
+    h.tap_key(mv::key_for_char('a'));  // a key alone types nothing: text arrives on its own
+    h.type_text(U"ção");
+    h.step();
+    EXPECT_EQ(typed, U"ção");
     EXPECT_EQ(h.find("Play"), button);
 }
 

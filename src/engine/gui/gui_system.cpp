@@ -303,6 +303,7 @@ void GuiSystem::set_focus(Control* c) {
         WeakRef<Control> alive(n);
         if (alive && focus_.get() == n) n->focus_entered.emit();
     }
+    if (focus_.get() == c) focus_changed.emit(c);
 }
 
 Control* GuiSystem::first_focusable(bool last) const {

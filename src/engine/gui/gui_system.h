@@ -33,6 +33,7 @@ public:
     Control* focus_owner() const { return focus_.get(); }
     void set_focus(Control* c);
     void remove_focus() { set_focus(nullptr); }
+    Signal<Control*> focus_changed;  // the new owner, or null (scroll views follow it)
     // The first (or last) keyboard-focusable control of the highest layer that has any.
     Control* first_focusable(bool last = false) const;
 

@@ -49,7 +49,7 @@ struct InputEvent {
     bool double_click = false;
     float wheel_factor = 1.0f;
     Key key = Key::None;
-    char32_t unicode = 0;
+    char32_t unicode = 0;  // typed text: a pressed Key::None event per code point (see text_event)
     bool echo = false;  // key repeat
     KeyModifiers modifiers;
     int finger = 0;     // small touch index: 0 for the first finger down
@@ -71,6 +71,9 @@ struct InputEvent {
     static InputEvent touch(int finger, Vec2 at, bool down);
     static InputEvent touch_drag(int finger, Vec2 at, Vec2 relative);
     static InputEvent action_event(std::string name, bool down);
+    // Typed text (after keyboard layout and input method), apart from the key events.
+    static InputEvent text_event(char32_t code_point);
+    bool is_text() const { return type == Type::Key && key == Key::None && unicode != 0; }
 };
 
 }  // namespace mv

@@ -100,8 +100,6 @@ InputEvent InputEvent::key_event(Key k, bool down, bool echo, KeyModifiers mods)
     e.pressed = down;
     e.echo = echo;
     e.modifiers = mods;
-    const auto code = static_cast<std::uint32_t>(k);
-    if (code >= 32 && code < static_cast<std::uint32_t>(Key::Special)) e.unicode = static_cast<char32_t>(code);
     return e;
 }
 
@@ -121,6 +119,12 @@ InputEvent InputEvent::touch_drag(int finger, Vec2 at, Vec2 relative) {
     e.position = e.global_position = at;
     e.relative = relative;
     e.pressed = true;
+    return e;
+}
+
+InputEvent InputEvent::text_event(char32_t code_point) {
+    InputEvent e = key_event(Key::None, true);
+    e.unicode = code_point;
     return e;
 }
 

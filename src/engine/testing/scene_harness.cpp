@@ -54,6 +54,10 @@ void SceneHarness::action(std::string name, bool pressed) {
     display_.push_input(InputEvent::action_event(std::move(name), pressed));
 }
 
+void SceneHarness::type_text(std::u32string_view text) {
+    for (char32_t c : text) display_.push_input(InputEvent::text_event(c));
+}
+
 void SceneHarness::mouse_move(Vec2 to) {
     display_.push_input(InputEvent::mouse_motion(to, to - pointer_, buttons_));
     pointer_ = to;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/base/math2d.h"
@@ -42,6 +43,8 @@ public:
     void key_up(Key key, KeyModifiers mods = {});
     void tap_key(Key key, KeyModifiers mods = {});
     void action(std::string name, bool pressed = true);
+    // Typed text, one event per code point, as the window layer delivers it.
+    void type_text(std::u32string_view text);
     void mouse_move(Vec2 to);
     void mouse_down(Vec2 at, MouseButton button = MouseButton::Left);
     void mouse_up(Vec2 at, MouseButton button = MouseButton::Left);
