@@ -110,11 +110,17 @@ TEST(FakeDisplayServer, SizeNoticesMergePerPollAndCloseOnlyAsks) {
 
 TEST(FakeDisplayServer, TouchLayoutReportsTheScaledCanvas) {
     FakeDisplayServer fake;
-    fake.set_window_size({1920, 1200});
-    fake.set_touch_layout(true);
-    EXPECT_EQ(fake.canvas_size(), Vec2(960, 600));
     std::vector<InputEvent> input;
     std::vector<WindowNotice> notices;
+    fake.set_window_size({1920, 1200});
+    fake.set_touch_layout(true);
+    fake.poll(input, notices);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(fake.canvas_size(), Vec2(960, 600));
+    EXPECT_EQ(notices[0].size, Vec2(960, 600));
+    notices.clear();
+    fake.poll(input, notices);
+    EXPECT_TRUE(notices.empty());  // nothing changed since
     fake.set_window_size({1080, 540});
     fake.poll(input, notices);
     ASSERT_EQ(notices.size(), 1u);

@@ -18,21 +18,21 @@ void DisplayServer::close_requested(std::vector<WindowNotice>& notices) {
 }
 
 void DisplayServer::set_touch_layout(bool on) {
+    // Reported by the next poll, like a resize.
     touch_layout_ = on;
-    update_scale(nullptr);
 }
 
-void DisplayServer::update_scale(std::vector<WindowNotice>* notices) {
+void DisplayServer::update_scale(std::vector<WindowNotice>& notices) {
     const ContentScale next = ContentScale::compute(window_size(), drawable_size(), touch_layout_);
     const bool changed = next.canvas_size != scale_.canvas_size ||
                          next.canvas_to_pixels != scale_.canvas_to_pixels;
     scale_ = next;
-    if (!changed || !notices) return;
-    std::erase_if(*notices, [](const WindowNotice& n) { return n.type == WindowNotice::Type::SizeChanged; });
+    if (!changed) return;
+    std::erase_if(notices, [](const WindowNotice& n) { return n.type == WindowNotice::Type::SizeChanged; });
     WindowNotice n;
     n.type = WindowNotice::Type::SizeChanged;
     n.size = scale_.canvas_size;
-    notices->push_back(n);
+    notices.push_back(n);
 }
 
 bool is_openable_url(const std::string& url) {

@@ -74,8 +74,11 @@ public:
 protected:
     // A close request (quitting too with auto quit on).
     void close_requested(std::vector<WindowNotice>& notices);
-    // Recomputes the content scale; one SizeChanged notice per poll however many resizes came.
-    void update_scale(std::vector<WindowNotice>* notices);
+    // Recomputes the content scale; a change since the last poll (a resize, or the layout
+    // switched) gives one SizeChanged notice, however many resizes came. Polls call it each time.
+    void update_scale(std::vector<WindowNotice>& notices);
+    // Takes the current scale as known (at creation), without a notice.
+    void reset_scale() { scale_ = ContentScale::compute(window_size(), drawable_size(), touch_layout_); }
 
 private:
     ContentScale scale_;

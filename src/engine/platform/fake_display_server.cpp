@@ -7,7 +7,6 @@ namespace mv {
 void FakeDisplayServer::set_window_size(Vec2 size) {
     if (size == size_) return;
     size_ = size;
-    resized_ = true;
 }
 
 void FakeDisplayServer::set_cursor_image(CursorShape shape, const Image* image, Vec2 hot_spot) {
@@ -42,8 +41,7 @@ void FakeDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowN
         else notices.push_back(n);
     }
     pending_.clear();
-    if (resized_) update_scale(&notices);
-    resized_ = false;
+    update_scale(notices);
 }
 
 }  // namespace mv

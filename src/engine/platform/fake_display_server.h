@@ -10,7 +10,7 @@ namespace mv {
 // A display with no window, for tests: every setter is remembered and notices are injected.
 class FakeDisplayServer final : public DisplayServer {
 public:
-    FakeDisplayServer() { set_touch_layout(false); }
+    FakeDisplayServer() { reset_scale(); }
 
     void set_window_mode(WindowMode mode) override { mode_ = mode; }
     WindowMode window_mode() const override { return mode_; }
@@ -65,7 +65,6 @@ private:
     CursorShape shape_ = CursorShape::Arrow;
     std::vector<WindowNotice> pending_;
     std::vector<InputEvent> input_;
-    bool resized_ = false;
 };
 
 }  // namespace mv

@@ -60,7 +60,7 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     for (int i = 0; i < CURSOR_SHAPE_COUNT; ++i)
         server->system_[i] = SDL_CreateSystemCursor(system_cursor_for(static_cast<CursorShape>(i)));
-    server->update_scale(nullptr);
+    server->reset_scale();
     return server;
 }
 
@@ -337,7 +337,6 @@ void SdlDisplayServer::translate(const SDL_Event& e, std::vector<InputEvent>& in
 
 void SdlDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) {
     SDL_Event event;
-    bool resized = false;
     auto notice = [&](WindowNotice::Type type, bool flag = false) {
         WindowNotice n;
         n.type = type;
@@ -359,15 +358,14 @@ void SdlDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowNo
                     case SDL_WINDOWEVENT_HIDDEN: notice(WindowNotice::Type::VisibilityChanged, false); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN: notice(WindowNotice::Type::VisibilityChanged, true); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: resized = true; break;
                     default: break;
                 }
                 break;
             default: translate(event, input); break;
         }
     }
-    if (resized) update_scale(&notices);
+    // Compared every poll, so resizes and layout switches both give one notice.
+    update_scale(notices);
 }
 
 void SdlDisplayServer::swap_buffers() { SDL_GL_SwapWindow(window_); }
