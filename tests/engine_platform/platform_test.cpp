@@ -197,5 +197,29 @@ struct SdlThreadStorage : ::testing::Environment {
 };
 const auto* const kSdlStorage = ::testing::AddGlobalTestEnvironment(new SdlThreadStorage);
 
+TEST_F(SdlDisplay, PointerArrivesInCanvasUnits) {
+    struct Case { bool touch; Vec2 canvas; };
+    const Case cases[] = {{false, {160, 100}}, {true, {480, 300}}};  // 320 × 200 window
+    for (const Case& c : cases) {
+        display_->set_touch_layout(c.touch);
+        std::vector<InputEvent> input;
+        std::vector<WindowNotice> notices;
+        display_->poll(input, notices);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = 160;
+        motion.motion.y = 100;
+        SDL_PushEvent(&motion);
+        SDL_Event from_touch = motion;
+        from_touch.motion.which = SDL_TOUCH_MOUSEID;  // the tree emulates these itself
+        SDL_PushEvent(&from_touch);
+        input.clear();
+        display_->poll(input, notices);
+        ASSERT_EQ(input.size(), 1u);
+        EXPECT_EQ(input[0].position, c.canvas);
+    }
+    display_->set_touch_layout(false);
+}
+
 }  // namespace
 }  // namespace mv
