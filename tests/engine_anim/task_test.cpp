@@ -82,10 +82,14 @@ TEST_F(TaskTest, OwnerQueuedForFreeIsNotResumedLaterInTheSameFrame) {
         co_await mv::wait_timer(t);
         out = true;
     };
-    timer->timeout.connect([&] { screen->queue_free(); });  // runs before the coroutine's wake-up
+    auto* card = screen->make_child<mv::Node>("card");
+    bool child_resumed = false;
+    timer->timeout.connect([&] { screen->queue_free(); });  // runs before the coroutines' wake-up
     mv::start(*screen, body(screen, timer, resumed));
+    mv::start(*card, body(card, timer, child_resumed));
     tree.step(0.2);
     EXPECT_FALSE(resumed);
+    EXPECT_FALSE(child_resumed) << "a node inside a freed screen is as good as freed";
 }
 
 mv::Task reveal(std::vector<std::string>& log) {

@@ -6,7 +6,7 @@ namespace detail {
 
 void resume_task(const std::shared_ptr<TaskState>& state) {
     if (!state || state->destroyed || state->done || state->running) return;
-    if (!state->owner || state->owner->is_queued_for_deletion()) {
+    if (!state->owner || state->owner->is_free_pending()) {
         // The owner is freed (or waiting for the end of the frame to be): never resume.
         state->destroy_frame();
         return;

@@ -160,6 +160,12 @@ void Node::queue_free() {
     }
 }
 
+bool Node::is_free_pending() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->queued_free_) return true;
+    return false;
+}
+
 void Node::attach(std::unique_ptr<NodeAttachment> attachment) {
     std::erase_if(attachments_, [](const auto& a) { return a->finished(); });
     if (attachment) attachments_.push_back(std::move(attachment));

@@ -80,6 +80,8 @@ public:
     // node's own signal handlers and processing.
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
+    // This node or one of its ancestors is queued for deletion.
+    bool is_free_pending() const;
 
     void attach(std::unique_ptr<NodeAttachment> attachment);
 
