@@ -1,0 +1,95 @@
+#include "ui/mirre_vantle_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gui/control.h"
+#include "engine/image/image_cache.h"
+#include "engine/platform/content_scale.h"
+#include "engine/platform/display_server.h"
+#include "engine/platform/platform_info.h"
+#include "engine/scene/scene_tree.h"
+
+namespace mirre::MirreVantleUI {
+
+namespace {
+// The one piece of state the toolkit keeps.
+std::shared_ptr<const mv::Image>& cursor_cache() {
+    static std::shared_ptr<const mv::Image> image;
+    return image;
+}
+}  // namespace
+
+bool touch_layout() { return mv::uses_touch_layout(); }
+
+void enforce_mobile_landscape() {
+    mv::DisplayServer* display = mv::DisplayServer::get();
+    if (!display) return;
+    const bool touch = touch_layout();
+    if (touch && mv::PlatformInfo::is_mobile()) display->set_orientation(mv::ScreenOrientation::Landscape);
+    display->set_touch_layout(touch);
+    if (mv::SceneTree* tree = mv::SceneTree::current()) tree->set_canvas_size(display->canvas_size());
+}
+
+std::optional<mv::Image> build_cursor_image(const mv::Image* art) {
+    if (!art || art->empty()) return std::nullopt;
+    const mv::Rect2i used = art->converted(mv::ImageFormat::Rgba8).used_rect();
+    // A fully transparent picture has no visible part to fit: keep the system cursor.
+    if (!used.has_area()) return std::nullopt;
+    const mv::Image crop = art->converted(mv::ImageFormat::Rgba8).crop(used);
+    const float fit = static_cast<float>(CURSOR_ART_SIZE) / static_cast<float>(std::max(used.w, used.h));
+    const int w = std::max(1, static_cast<int>(std::lround(used.w * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(used.h * fit)));
+    const mv::Image resized = crop.resized(w, h, mv::ResizeFilter::Nearest);
+    mv::Image cursor(CURSOR_SIZE, CURSOR_SIZE);
+    cursor.fill({0, 0, 0, 0});
+    cursor.blit(resized, {0, 0, w, h}, 2, 2);
+    return cursor;
+}
+
+void install_crystal_cursor() {
+    mv::DisplayServer* display = mv::DisplayServer::get();
+    if (!cursor_cache()) {
+        const mv::ImageCache::Entry art = mv::ImageCache::global().get(CURSOR_SOURCE);
+        if (std::optional<mv::Image> built = build_cursor_image(art.image.get()))
+            cursor_cache() = std::make_shared<const mv::Image>(std::move(*built));
+    }
+    if (!display || !cursor_cache()) return;
+    display->set_cursor_image(mv::CursorShape::Arrow, cursor_cache().get(), CURSOR_HOT_SPOT);
+    display->set_cursor_image(mv::CursorShape::PointingHand, cursor_cache().get(), CURSOR_HOT_SPOT);
+}
+
+void release_crystal_cursor() {
+    if (mv::DisplayServer* display = mv::DisplayServer::get()) {
+        display->set_cursor_image(mv::CursorShape::Arrow, nullptr, {});
+        display->set_cursor_image(mv::CursorShape::PointingHand, nullptr, {});
+    }
+    cursor_cache().reset();
+}
+
+const mv::Image* cursor_texture() { return cursor_cache().get(); }
+
+void set_focus_order(const std::vector<mv::Control*>& controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        mv::Control* c = controls[i];
+        if (!c) continue;
+        c->set_focus_mode(mv::FocusMode::All);
+        c->set_focus_next(i + 1 < controls.size() && controls[i + 1] ? controls[i + 1] : c);
+        c->set_focus_previous(i > 0 && controls[i - 1] ? controls[i - 1] : c);
+    }
+}
+
+Margins safe_margins(mv::Vec2 viewport_size, int fallback) {
+    const Margins plain{fallback, fallback, fallback, fallback};
+    mv::DisplayServer* display = mv::DisplayServer::get();
+    if (!mv::PlatformInfo::is_android() || !display) return plain;
+    const mv::Rect2 safe = display->safe_area();
+    const mv::Vec2 screen = display->screen_size();
+    if (safe.size.x <= 0 || safe.size.y <= 0 || screen.x <= 0 || screen.y <= 0) return plain;
+    const float sx = viewport_size.x / screen.x, sy = viewport_size.y / screen.y;
+    auto at_least = [fallback](float v) { return std::max(fallback, static_cast<int>(std::lround(v))); };
+    return {at_least(safe.position.x * sx), at_least(safe.position.y * sy), at_least((screen.x - safe.end().x) * sx),
+            at_least((screen.y - safe.end().y) * sy)};
+}
+
+}  // namespace mirre::MirreVantleUI
