@@ -73,6 +73,20 @@ TEST(Node, MetadataAndGroups) {
     EXPECT_EQ(tree.nodes_in_group("cards", scene), (std::vector<mv::Node*>{b}));
 }
 
+TEST(Node, VisibleGroupMembersOfTheCurrentScreen) {
+    mv::SceneTree tree;
+    auto screen = std::make_unique<mv::Node>("screen");
+    auto* shown = screen->make_child<mv::Node2D>("shown");
+    auto* hidden_parent = screen->make_child<mv::Node2D>("hidden_parent");
+    auto* inside_hidden = hidden_parent->make_child<mv::Node2D>("inside_hidden");
+    hidden_parent->hide();
+    shown->add_to_group("cards");
+    inside_hidden->add_to_group("cards");
+    tree.root()->make_child<mv::Node2D>("elsewhere")->add_to_group("cards");
+    tree.change_scene_to_node(std::move(screen));
+    EXPECT_EQ(tree.visible_nodes_in_group("cards"), (std::vector<mv::Node*>{shown}));
+}
+
 TEST(Node, ReparentKeepsTheLiveNodeAndRerunsEnterNotReady) {
     std::vector<std::string> log;  // outlives the tree, whose teardown still logs
     mv::SceneTree tree;

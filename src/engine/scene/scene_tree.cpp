@@ -224,6 +224,17 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group, const Node*
     return out;
 }
 
+std::vector<Node*> SceneTree::visible_nodes_in_group(std::string_view group) const {
+    const Node* scene = current_scene_.get();
+    if (!scene) return {};
+    std::vector<Node*> out = nodes_in_group(group, scene);
+    std::erase_if(out, [](Node* n) {
+        const auto* item = dynamic_cast<const CanvasItem*>(n);
+        return item && !item->is_visible_in_tree();
+    });
+    return out;
+}
+
 // --- scenes -----------------------------------------------------------------------------------
 
 void SceneTree::register_scene(std::string path, SceneFactory factory) {

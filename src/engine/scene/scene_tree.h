@@ -82,6 +82,9 @@ public:
 
     // --- groups ---------------------------------------------------------------------------------
     std::vector<Node*> nodes_in_group(std::string_view group, const Node* under = nullptr) const;
+    // Members under the current screen that are shown (canvas items visible in the tree; other
+    // nodes count as shown).
+    std::vector<Node*> visible_nodes_in_group(std::string_view group) const;
 
     // --- scenes ---------------------------------------------------------------------------------
     using SceneFactory = std::function<std::unique_ptr<Node>()>;
