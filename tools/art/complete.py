@@ -193,4 +193,7 @@ def jobs():
            "assets/card_game_new/Personagens/lobisomem_transformado.png", W, H)
     for fid in ORDER:
         yield (f"strip_{fid}", (lambda f=fid: strip(f)), f"assets/ui/collection/selection/{fid}.png", SW, SH)
+    # The fallback strip: the catalogue names it beside the selection folder;
+    # a copy inside the folder serves readers that look there.
     yield ("strip_model", lambda: strip(""), "assets/ui/collection/selected_card_model.png", SW, SH)
+    yield ("strip_model_in_folder", lambda: strip(""), "assets/ui/collection/selection/selected_card_model.png", SW, SH)
