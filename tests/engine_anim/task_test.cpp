@@ -155,6 +155,18 @@ TEST_F(TaskTest, CoroutineThatDestroysItsOwnerFinishesItsStepThenIsDropped) {
     EXPECT_EQ(log, (std::vector<std::string>{"freeing owner", "still running"}));
 }
 
+mv::Task destroy_then_await_child(mv::SceneTree& tree, Screen* screen, std::vector<std::string>& log) {
+    tree.root()->remove_child(screen).reset();
+    co_await reveal(log);  // must neither run the child nor continue past it
+    log.push_back("continued");
+}
+
+TEST_F(TaskTest, AwaitingAChildAfterTheOwnerDiedRunsNeither) {
+    mv::start(*screen, destroy_then_await_child(tree, screen, log));
+    tree.step(0.016);
+    EXPECT_TRUE(log.empty());  // and LeakSanitizer sees no frame left behind
+}
+
 TEST_F(TaskTest, CancelAndAwaitingAHandle) {
     mv::TaskHandle slow = mv::start(*screen, wait_frames(log, "slow", 3));
     auto waiter = [](mv::TaskHandle h, std::vector<std::string>& l) -> mv::Task {

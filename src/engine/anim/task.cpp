@@ -94,7 +94,7 @@ bool Task::Awaiter::suspend_on(const std::shared_ptr<detail::TaskState>& self_st
     if (!child->started) {
         // A child coroutine belongs to the same node as the one awaiting it.
         Node* owner = self_state->owner.get();
-        if (!owner) return false;
+        if (!owner) return true;  // the owner went while this ran: suspend and be dropped
         child->started = true;
         child->owner = self_state->owner;
         child->tree = self_state->tree;

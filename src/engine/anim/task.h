@@ -129,6 +129,13 @@ struct TaskAwaiterBase {
 
 struct Task::Awaiter : detail::TaskAwaiterBase<Task::Awaiter> {
     std::shared_ptr<detail::TaskState> child;
+    Awaiter() = default;
+    Awaiter(Awaiter&&) = default;
+    Awaiter& operator=(Awaiter&&) = default;
+    // A child never started (its parent was dropped first) still owns its frame.
+    ~Awaiter() {
+        if (child && !child->started) child->destroy_frame();
+    }
     bool await_ready() const noexcept { return !child || child->done; }
     bool suspend_on(const std::shared_ptr<detail::TaskState>& self_state);
     void await_resume() const noexcept {}
