@@ -47,3 +47,53 @@ include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 
 # Threads::Threads resolves to nothing here: the web build runs without pthreads, and work that is
 # threaded on the desktop runs in steps on the main loop.
+
+# The engine's portable unit tests, built with the web toolchain and run under Node.js
+# (`ctest --preset web`): the code paths that exist only in the browser build (real-number
+# text, the <coroutine> header, the loader without threads, the C library's files) get tested
+# there. Suites that need threads stay desktop-only. GoogleTest comes from Debian's source copy.
+set(MV_WEB_NODE_TEST_DIRS tests/engine_web tests/engine_anim tests/engine_io
+    CACHE STRING "Test folders the web build also runs under Node.js")
+set(MV_WEB_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest)")
+
+# Called from the top-level CMakeLists once every module exists.
+function(mv_web_add_node_tests)
+  if(MV_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT EXISTS "${MV_WEB_GTEST_SOURCE}/CMakeLists.txt")
+    message(WARNING "No GoogleTest sources at ${MV_WEB_GTEST_SOURCE}: web unit tests skipped")
+    return()
+  endif()
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory("${MV_WEB_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  foreach(lib gtest gmock gtest_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+  include(GoogleTest)
+  foreach(dir ${MV_WEB_NODE_TEST_DIRS})
+    if(EXISTS "${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory("${CMAKE_SOURCE_DIR}/${dir}" "${CMAKE_BINARY_DIR}/${dir}")
+      get_property(targets DIRECTORY "${CMAKE_SOURCE_DIR}/${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+      foreach(target ${targets})
+        get_target_property(kind ${target} TYPE)
+        if(kind STREQUAL "EXECUTABLE")
+          target_link_options(${target} PRIVATE ${MV_WEB_TEST_LINK_OPTIONS})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+if(NOT MV_BUILD_TESTS)
+  # Node runs the tests with the real file system, from the source root like the desktop ctest.
+  # Node 20 must not fetch the .wasm as a URL (emscripten 3.1.6 would try).
+  find_program(MV_NODE NAMES node nodejs REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${MV_NODE};--no-experimental-fetch" CACHE STRING
+      "Runs the web build's test programs" FORCE)
+  set(MV_WEB_TEST_LINK_OPTIONS -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+endif()

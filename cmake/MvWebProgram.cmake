@@ -34,8 +34,11 @@ function(mv_web_program target)
     endif()
   endforeach()
   if(preloads)
+    # Sources that sit beside data files (src/ui holds shader programs and scene files) stay out;
+    # patterns match whole paths.
     target_link_options(${target} PRIVATE ${preloads} "SHELL:--exclude-file *.cpp"
-      "SHELL:--exclude-file *.h" "SHELL:--exclude-file *.txt" "SHELL:--exclude-file *.cmake")
+      "SHELL:--exclude-file *.h" "SHELL:--exclude-file */CMakeLists.txt"
+      "SHELL:--exclude-file *.cmake")
   endif()
   set(MV_PROGRAM_JS "${target}.js")
   configure_file("${web_dir}/index.html.in" "${out_dir}/index.html" @ONLY)

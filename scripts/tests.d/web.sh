@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The web build in a real browser: builds the browser version, takes the desktop's first frame of
-# the same program as the reference, and runs web/browser_test.mjs in headless Chromium (page
-# loads, frame drawn with the desktop's pixels, user data kept across a reload, a clean console).
-# Ends with the line "N passed, N failed".
+# The web build: builds the browser version, runs the engine's portable unit tests built with the
+# web toolchain under Node.js, takes the desktop's first frame of the page's program as the
+# reference, and runs web/browser_test.mjs in headless Chromium (page loads, frame drawn with the
+# desktop's pixels, user data kept across a reload, a clean console).
+# Ends with the line "N passed, N failed" over both.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web/web-common.sh"
 cd "$MV_ROOT"
@@ -19,15 +20,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
+unit_passed=0
+unit_failed=0
 fail() {
     echo "FAIL $1"
-    echo "0 passed, 1 failed"
+    echo "$unit_passed passed, $((unit_failed + 1)) failed"
     exit 1
 }
 
 mv_web_ensure_toolchain
 mv_web_ensure_node_modules || fail "installing the browser test's npm packages (web/package-lock.json)"
 bash scripts/web/build.sh || fail "the web build (scripts/web/build.sh)"
+
+# The unit tests under Node.js (their count joins the closing line).
+ctest --preset web --timeout 120 >"$work/unit.log" 2>&1 || true
+summary="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$work/unit.log" || true)"
+if [ -z "$summary" ]; then
+    tail -n 30 "$work/unit.log"
+    fail "the web build's unit tests under Node.js did not run (log above)"
+fi
+unit_failed="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")"
+unit_passed=$(( $(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$summary") - unit_failed ))
+[ "$unit_failed" -eq 0 ] || tail -n 80 "$work/unit.log"
+echo "unit tests under Node.js: $unit_passed passed, $unit_failed failed"
 
 page="$(mv_web_default_page)"
 page_dir="build/web/$page"
@@ -58,4 +73,13 @@ if [ ! -s "$work/desktop_frame.json" ]; then
     fail "the desktop $target reported no frame within ${REFERENCE_TIMEOUT_S} s (log above)"
 fi
 
-node web/browser_test.mjs --dir "$page_dir" --reference "$work/desktop_frame.json" --out build/web
+node web/browser_test.mjs --dir "$page_dir" --reference "$work/desktop_frame.json" --out build/web |
+    tee "$work/browser.log" || true
+browser="$(tail -n 1 "$work/browser.log")"
+if [[ ! "$browser" =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    fail "the browser test ended without its result line"
+fi
+passed=$((unit_passed + BASH_REMATCH[1]))
+failed=$((unit_failed + BASH_REMATCH[2]))
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -46,6 +46,9 @@ TEST(FrameReport, JsonListsSizeAndEveryProbe) {
 }
 
 TEST(FrameReport, DesktopWritesTheReportToTheNamedFileAndSaysWhenItCannot) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build reports to its page, not to a file";
+#endif
     const auto folder =
         std::filesystem::temp_directory_path() / ("mv_frame_report_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

@@ -17,8 +17,9 @@ struct SteppedLoader : ::testing::Test {
     int decodes = 0;
     std::thread::id decode_thread;
 
-    void register_handler(bool succeed) {
-        loader.set_threaded(false);
+    void register_handler(bool succeed, bool set_stepped = true) {
+        if (set_stepped)
+            loader.set_threaded(false);
         loader.register_handler(
             "assets/",
             {[this, succeed](const std::string&, std::atomic<float>& progress, std::any& decoded) {
@@ -63,5 +64,15 @@ TEST_F(SteppedLoader, AFailedDecodeIsReportedAfterItsFrame) {
     EXPECT_EQ(loader.status("assets/broken.png"), mv::LoadStatus::Failed);
     EXPECT_FALSE(loader.take("assets/broken.png").has_value());
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: an unconfigured loader must take the stepped path there.
+TEST_F(SteppedLoader, IsTheBrowserBuildsDefault) {
+    register_handler(true, false);
+    ASSERT_EQ(loader.request("assets/menu.png"), mv::SCENE_OK);
+    tree.step(0.016);
+    EXPECT_EQ(loader.status("assets/menu.png"), mv::LoadStatus::Loaded);
+}
+#endif
 
 }  // namespace
