@@ -45,6 +45,9 @@ include_directories(SYSTEM "${MV_WEB_HOST_HEADERS}")
 # Standard headers the browser build's C++ library lacks (see the files for why).
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web-include")
 
+# Every program of the web build draws with OpenGL ES 3.0, which is WebGL2 there.
+add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
 # Threads::Threads resolves to nothing here: the web build runs without pthreads, and work that is
 # threaded on the desktop runs in steps on the main loop.
 

@@ -1,7 +1,7 @@
 # mv_web_program(<target> PAGE <name> [DATA <folders...>]): makes <target> a browser page.
 #
 # Web build: links it for the browser into <build>/<name>/ with our own page as index.html:
-# WebGL2, the persistent user data folder (web/mv_pre.js), and the data folders preloaded under the
+# the persistent user data folder (web/mv_pre.js), and the data folders preloaded under the
 # same relative paths. Desktop builds: records where the program is, in
 # <build>/web-pages/<name>.program, so that the browser test can take the desktop's frame of the
 # same program as its reference.
@@ -19,7 +19,6 @@ function(mv_web_program target)
   set(out_dir "${CMAKE_BINARY_DIR}/${ARG_PAGE}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${out_dir}")
   target_link_options(${target} PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
     -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=FS

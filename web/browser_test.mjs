@@ -164,7 +164,10 @@ async function main() {
       ],
       env: { ...process.env, HOME: profile },
     });
-    const context = await browser.newContext({ viewport: VIEWPORT, deviceScaleFactor: 1 });
+    // The page's canvas fills the viewport: give it the desktop frame's size, pixel for pixel.
+    const desktop = args.reference ? JSON.parse(await fs.readFile(args.reference, 'utf8')) : null;
+    const viewport = desktop ? { width: desktop.width, height: desktop.height } : VIEWPORT;
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
     page.on('console', (message) => {
       if (message.type() === 'error') consoleErrors.push(message.text());
@@ -193,8 +196,7 @@ async function main() {
       console.log(`     canvas screenshot: ${screenshot}`);
 
       // 2. The probes match the desktop's frame.
-      if (args.reference) {
-        const desktop = JSON.parse(await fs.readFile(args.reference, 'utf8'));
+      if (desktop) {
         check('the frame\'s pixel probes match the desktop\'s', compareProbes(frame, desktop, CHANNEL_TOLERANCE));
       } else {
         console.log('     (no desktop frame report given: probes not compared)');
@@ -233,7 +235,8 @@ async function main() {
       const mb = (n) => (n / 1048576).toFixed(2);
       console.log(`     download: wasm ${mb(sizes.wasm)} MB, js ${mb(sizes.js)} MB, ` +
                   `data ${mb(sizes.data)} MB, total ${mb(total)} MB`);
-      console.log(`     first drawn frame ${Math.round(frame.at_ms)} ms after navigation (headless Chromium)`);
+      console.log(`     first drawn frame (${frame.width}x${frame.height}) ${Math.round(frame.at_ms)} ms ` +
+                  'after navigation (headless Chromium)');
     }
 
     // 4. Nothing reached the console as an error, over both loads.

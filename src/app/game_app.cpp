@@ -12,6 +12,8 @@
 #include "engine/base/clock.h"
 #include "engine/platform/platform_info.h"
 #include "engine/platform/sdl_display_server.h"
+#include "engine/platform/web_frame_loop.h"
+#include "engine/platform/web_frame_report.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_tree.h"
@@ -81,24 +83,38 @@ int run_game(const AppOptions& options) {
             const double frame_time = display_frame_time(display->sdl_window());
             std::uint64_t last = mv::ticks_usec();
             int frames = 0;
-            while (!tree.quit_requested() && !display->quit_requested()) {
+            bool reported = false;
+            // In the browser the page runs the loop (one call per animation frame) and this call
+            // never returns; on the desktop it is a plain loop.
+            mv::run_frame_loop([&]() -> bool {
+                if (tree.quit_requested() || display->quit_requested()) return false;
                 const std::uint64_t now = mv::ticks_usec();
                 // A long stall (a dragged window, a breakpoint) must not become one giant step.
                 const double delta = std::min(0.25, static_cast<double>(now - last) / 1e6);
                 last = now;
                 tree.step(delta);
-                if (tree.quit_requested()) break;
+                if (tree.quit_requested()) return false;
                 if (!visible) {
-                    SDL_Delay(static_cast<Uint32>(frame_time * 1000.0));
-                    continue;
+                    // The browser stops animation frames of a hidden page by itself.
+                    if (!mv::web_build()) SDL_Delay(static_cast<Uint32>(frame_time * 1000.0));
+                    return true;
                 }
                 renderer.render(tree, display->canvas_size(), display->drawable_size(), {0, 0, 0, 1});
                 backend->present(display->drawable_size());
+                if (!reported) {
+                    // The browser test compares this first frame with the desktop's.
+                    reported = true;
+                    mv::report_rendered_frame(static_cast<int>(display->drawable_size().x),
+                                              static_cast<int>(display->drawable_size().y));
+                }
                 display->swap_buffers();
                 if (options.max_frames > 0 && ++frames >= options.max_frames) tree.quit();
                 const double spent = static_cast<double>(mv::ticks_usec() - now) / 1e6;
-                if (spent < frame_time * 0.5) SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
-            }
+                if (!mv::web_build() && spent < frame_time * 0.5) {
+                    SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
+                }
+                return true;
+            });
             exit_code = tree.exit_code();
             tree.shutdown();
         }

@@ -48,7 +48,9 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifndef __EMSCRIPTEN__
     if (options.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     server->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, static_cast<int>(options.size.x),
                                        static_cast<int>(options.size.y), flags);
@@ -75,6 +77,12 @@ SdlDisplayServer::~SdlDisplayServer() {
 }
 
 void SdlDisplayServer::set_window_mode(WindowMode mode) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the canvas follows the page; the browser's own fullscreen needs a gesture, and
+    // SDL would hold the request and spring it on the player's next click.
+    (void)mode;
+    return;
+#endif
     // Borderless desktop fullscreen: never a video mode change.
     SDL_SetWindowFullscreen(window_, mode == WindowMode::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
