@@ -13,6 +13,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string* error) {
         if (error) *error = what;
         return nullptr;
     };
+#ifdef __EMSCRIPTEN__
+    // The browser build draws only into its page's canvas.
+    return fail("no offscreen context in the browser build");
+#else
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!client || !std::strstr(client, "EGL_MESA_platform_surfaceless")) return fail("EGL has no surfaceless platform");
     auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
