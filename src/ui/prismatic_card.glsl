@@ -12,9 +12,9 @@ void main() {
     vec4 base = texture(TEXTURE, UV) * COLOR;
     float t = UV.x * 0.9 + UV.y * 0.55 + phase * 0.22;
     vec3 film = spectrum(t);
-    float sparkle = pow(max(0.0, sin((UV.x - UV.y) * 40.0 + phase * 3.0)), 12.0);
+    float sparkle = pow(max(0.0, sin((UV.x - UV.y) * 28.0 + phase * 3.0)), 24.0);
     float luminance = dot(base.rgb, vec3(0.299, 0.587, 0.114));
-    float cover = (0.16 + 0.22 * luminance + 0.3 * sparkle) * strength;
+    float cover = (0.06 + 0.12 * luminance + 0.22 * sparkle) * strength;
     float flare = burst * (1.0 - smoothstep(0.0, 0.35, abs(UV.y - (1.0 - burst))));
     vec3 rgb = mix(film, vec3(1.0), clamp(flare, 0.0, 1.0));
     float alpha = clamp(cover + flare * 0.7 + burst * 0.15, 0.0, 1.0) * base.a;

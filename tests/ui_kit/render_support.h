@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../engine_render/gl_test_support.h"
+#include "engine/render/offscreen_renderer.h"
+#include "ui_kit_fixture.h"
+
+namespace mirre::testing_ui {
+
+// The headless tree of UiKitTest drawn by real GL off screen; PNGs land in the build folder.
+class UiRenderTest : public UiKitTest {
+protected:
+    static void SetUpTestSuite() {
+        if (gl_) return;
+        std::string error;
+        gl_ = mv::OffscreenRenderer::create(&error).release();
+        if (gl_) mv::testing_support::pin_gl_driver_modules();
+        else skip_reason_ = error;
+    }
+    void SetUp() override {
+        if (!gl_) GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
+        UiKitTest::SetUp();
+    }
+
+    static std::string output_dir() {
+        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/ui_kit";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+    // Steps a frame (faces lay themselves out while processing), renders, keeps the PNG.
+    mv::Image render(mv::Vec2 size, const std::string& name, mv::Color clear = {0.04f, 0.07f, 0.08f, 1}) {
+        harness.step();
+        mv::Image img = gl_->render(harness.tree(), size, clear);
+        img.save_png(output_dir() + "/" + name + ".png");
+        return img;
+    }
+
+    static inline mv::OffscreenRenderer* gl_ = nullptr;  // kept to the end: drivers dislike re-creation
+    static inline std::string skip_reason_;
+};
+
+}  // namespace mirre::testing_ui
