@@ -8,7 +8,6 @@
 #include "engine/platform/content_scale.h"
 #include "engine/platform/display_server.h"
 #include "engine/platform/platform_info.h"
-#include "engine/scene/scene_tree.h"
 
 namespace mirre::MirreVantleUI {
 
@@ -27,8 +26,8 @@ void enforce_mobile_landscape() {
     if (!display) return;
     const bool touch = touch_layout();
     if (touch && mv::PlatformInfo::is_mobile()) display->set_orientation(mv::ScreenOrientation::Landscape);
+    // The tree hears of the new canvas with the next frame's window notices.
     display->set_touch_layout(touch);
-    if (mv::SceneTree* tree = mv::SceneTree::current()) tree->set_canvas_size(display->canvas_size());
 }
 
 std::optional<mv::Image> build_cursor_image(const mv::Image* art) {
