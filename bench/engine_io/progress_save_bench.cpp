@@ -16,7 +16,9 @@ using mirre::PlayerProgress;
 std::string large_file() {
     // Appends only: GCC 12 warns falsely on "literal" + std::string at -O3.
     std::string text;
-    text.append("[notifications]\nversion=1\ncards=[]\neditor_cards=[]\nbacks=[]\n\n[campaign]\nversion=1\n");
+    text.append(
+        "[notifications]\nversion=1\ncards=[]\neditor_cards=[]\nbacks=[]\n\n[campaign]\nversion="
+        "1\n");
     text.append("wins={\"facil\": 2000, \"medio\": 1500, \"dificil\": 1000, \"lenda\": 500}\n");
     text.append("rewarded_matches=[");
     for (int i = 0; i < 5000; ++i) {
@@ -24,15 +26,18 @@ std::string large_file() {
         text.append(std::to_string(3'000'000'000u + static_cast<unsigned>(i) * 7919u));
         text.append("\"");
     }
-    text.append("]\n\n[collection]\ncard_back=\"assets/ui/collection/backs/modal.png\"\n\n[onboarding]\n");
+    text.append(
+        "]\n\n[collection]\ncard_back=\"assets/ui/collection/backs/modal.png\"\n\n[onboarding]\n");
     text.append("tutorial_completed=true\ntutorial_skip_count=0\n\n[decks]\nitems=[");
     for (int i = 1; i <= 50; ++i) {
         text.append(i > 1 ? ", {\"id\": \"deck_" : "{\"id\": \"deck_");
         text.append(std::to_string(i));
         text.append("\", \"name\": \"Deck número ");
         text.append(std::to_string(i));
-        text.append("\", \"cards\": [\"cuca\", \"cuca\", \"corpo_seco\", \"corpo_seco\", \"caipora_passiva\"], "
-                    "\"favorite\": false}");
+        text.append(
+            "\", \"cards\": [\"cuca\", \"cuca\", \"corpo_seco\", \"corpo_seco\", "
+            "\"caipora_passiva\"], "
+            "\"favorite\": false}");
     }
     text.append("]\nactive_id=\"deck_1\"\nnext_number=51\n");
     return text;

@@ -24,9 +24,11 @@ using mirre::PlayerProgress;
 std::filesystem::path fuzz_folder() {
     // A memory file system keeps the per-save flush cheap.
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        const std::filesystem::path base =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string pattern = (base / "mv-fuzz-progress-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
         return std::filesystem::path(pattern);
     }();
     return folder;
@@ -40,7 +42,8 @@ std::string read_bytes(const std::filesystem::path& path) {
 }
 
 void check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 void check_invariants(const PlayerProgress& p) {
@@ -52,13 +55,16 @@ void check_invariants(const PlayerProgress& p) {
         check(std::find(ids.begin(), ids.end(), deck.id) == ids.end());
         ids.push_back(deck.id);
         check(PlayerProgress::_sanitize_card_ids(deck.cards) == deck.cards);
-        check(mv::utf8_valid(deck.name) && mv::utf8_length(deck.name) <= PlayerProgress::MAX_DECK_NAME_LENGTH);
+        check(mv::utf8_valid(deck.name) &&
+              mv::utf8_length(deck.name) <= PlayerProgress::MAX_DECK_NAME_LENGTH);
     }
     check(p.has_valid_deck() ? p.active_deck_is_valid() : !p.get_deck(p.active_deck_id).empty());
     for (const auto* marks : {&p.new_cards, &p.new_editor_cards, &p.new_backs}) {
-        for (const std::string& mark : *marks) check(std::count(marks->begin(), marks->end(), mark) == 1);
+        for (const std::string& mark : *marks)
+            check(std::count(marks->begin(), marks->end(), mark) == 1);
     }
-    for (const auto& [level, count] : p.wins) check(count >= 0 && count <= PlayerProgress::MAX_COUNT);
+    for (const auto& [level, count] : p.wins)
+        check(count >= 0 && count <= PlayerProgress::MAX_COUNT);
     check(p.owns_card_back(p.selected_card_back));
 }
 
@@ -77,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string saved;
     {
         PlayerProgress progress({folder, defer});
-        for (auto& call : frame) call();
+        for (auto& call : frame)
+            call();
         frame.clear();
         check_invariants(progress);
-        if (!progress.set_aside_path().empty()) check(read_bytes(progress.set_aside_path()) == input);
-        if (progress.saving_blocked()) return 0;
+        if (!progress.set_aside_path().empty())
+            check(read_bytes(progress.set_aside_path()) == input);
+        if (progress.saving_blocked())
+            return 0;
         // Deck operations on whatever was loaded keep the store consistent too.
         const std::string created = progress.create_deck();
         progress.copy_deck(progress.decks.front().id);
@@ -91,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         saved = read_bytes(save);
     }
     PlayerProgress again({folder, defer});
-    for (auto& call : frame) call();
+    for (auto& call : frame)
+        call();
     check(again.set_aside_path().empty());
     check(read_bytes(save) == saved);
     return 0;

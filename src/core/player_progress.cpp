@@ -43,31 +43,37 @@ bool is_catalog_id(std::string_view id) {
 }
 
 bool is_card_back(std::string_view path) {
-    return std::any_of(PlayerProgress::CARD_BACK_OPTIONS.begin(), PlayerProgress::CARD_BACK_OPTIONS.end(),
+    return std::any_of(PlayerProgress::CARD_BACK_OPTIONS.begin(),
+                       PlayerProgress::CARD_BACK_OPTIONS.end(),
                        [path](const CardBackOption& option) { return option.path == path; });
 }
 
 const CardBackOption* find_card_back(std::string_view path) {
     for (const CardBackOption& option : PlayerProgress::CARD_BACK_OPTIONS) {
-        if (option.path == path) return &option;
+        if (option.path == path)
+            return &option;
     }
     return nullptr;
 }
 
 std::string format_number(std::string_view format, std::int64_t number) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, std::string(format).c_str(), static_cast<long long>(number));
+    std::snprintf(buffer, sizeof buffer, std::string(format).c_str(),
+                  static_cast<long long>(number));
     return buffer;
 }
 
 // The number of a "deck_N" id, or -1 for any other id.
 std::int64_t deck_number(std::string_view id) {
-    if (id.substr(0, DECK_ID_PREFIX.size()) != DECK_ID_PREFIX) return -1;
+    if (id.substr(0, DECK_ID_PREFIX.size()) != DECK_ID_PREFIX)
+        return -1;
     const std::string_view digits = id.substr(DECK_ID_PREFIX.size());
-    if (digits.empty() || digits.size() > 15 || digits.front() == '0') return -1;
+    if (digits.empty() || digits.size() > 15 || digits.front() == '0')
+        return -1;
     std::int64_t number = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return -1;
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+        return -1;
     return number;
 }
 
@@ -80,11 +86,13 @@ std::string clean_deck_name(std::string_view name) {
 std::int64_t read_int(const mv::ConfigFile& file, std::string_view section, std::string_view key,
                       std::int64_t fallback, std::int64_t low, std::int64_t high) {
     const Value* value = file.find(section, key);
-    if (!value || !value->is_int()) return fallback;
+    if (!value || !value->is_int())
+        return fallback;
     return std::clamp(value->as_int(), low, high);
 }
 
-bool read_bool(const mv::ConfigFile& file, std::string_view section, std::string_view key, bool fallback) {
+bool read_bool(const mv::ConfigFile& file, std::string_view section, std::string_view key,
+               bool fallback) {
     const Value* value = file.find(section, key);
     return value && value->is_bool() ? value->as_bool() : fallback;
 }
@@ -104,7 +112,8 @@ const Value* read_kind(const mv::ConfigFile& file, std::string_view section, std
 std::vector<std::string> texts_of(const Value& list) {
     std::vector<std::string> texts;
     for (const Value& item : list.as_list()) {
-        if (item.is_text()) texts.push_back(item.as_text());
+        if (item.is_text())
+            texts.push_back(item.as_text());
     }
     return texts;
 }
@@ -124,13 +133,15 @@ std::vector<std::string> read_marks(const mv::ConfigFile& file, std::string_view
 }
 
 void append_missing(std::vector<std::string>& list, const std::string& item) {
-    if (!contains(list, item)) list.push_back(item);
+    if (!contains(list, item))
+        list.push_back(item);
 }
 
 Value text_list(const std::vector<std::string>& texts) {
     ValueList list;
     list.reserve(texts.size());
-    for (const std::string& text : texts) list.emplace_back(text);
+    for (const std::string& text : texts)
+        list.emplace_back(text);
     return Value(std::move(list));
 }
 
@@ -144,9 +155,12 @@ std::filesystem::path set_aside_name(const std::filesystem::path& path) {
     const std::string stem = path.stem().string() + ".unreadable-" + stamp;
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string name = stem;
-        if (attempt > 1) name += "-" + std::to_string(attempt);
-        const std::filesystem::path candidate = path.parent_path() / (name + path.extension().string());
-        if (!mv::file_exists(candidate)) return candidate;
+        if (attempt > 1)
+            name += "-" + std::to_string(attempt);
+        const std::filesystem::path candidate =
+            path.parent_path() / (name + path.extension().string());
+        if (!mv::file_exists(candidate))
+            return candidate;
     }
     return {};
 }
@@ -156,7 +170,8 @@ std::filesystem::path set_aside_name(const std::filesystem::path& path) {
 PlayerProgress::PlayerProgress() : PlayerProgress(Options{}) {}
 
 PlayerProgress::PlayerProgress(Options options) : defer_(std::move(options.defer)) {
-    const std::filesystem::path folder = options.folder.empty() ? mv::user_data_dir() : options.folder;
+    const std::filesystem::path folder =
+        options.folder.empty() ? mv::user_data_dir() : options.folder;
     if (!folder.empty()) {
         save_path_ = folder / SAVE_FILE_NAME;
         backup_path_ = folder / BACKUP_FILE_NAME;
@@ -203,7 +218,8 @@ void PlayerProgress::load() {
     if (const Value* stored = read_kind(file, "campaign", "wins", Value::Kind::Map)) {
         for (const auto& [level, count] : stored->as_map()) {
             if (ProgressionPlan::level_index(level) >= 0 && count.is_int()) {
-                wins[level] = static_cast<int>(std::clamp<std::int64_t>(count.as_int(), 0, MAX_COUNT));
+                wins[level] =
+                    static_cast<int>(std::clamp<std::int64_t>(count.as_int(), 0, MAX_COUNT));
             }
         }
     }
@@ -215,19 +231,22 @@ void PlayerProgress::load() {
     new_editor_cards = read_marks(file, "editor_cards", is_catalog_id);
     if (!read_kind(file, "notifications", "editor_cards", Value::Kind::List)) {
         for (const std::string& card : owned) {
-            if (!contains(starters, card)) append_missing(new_editor_cards, card);
+            if (!contains(starters, card))
+                append_missing(new_editor_cards, card);
         }
     }
 
     // 8.
-    new_backs = read_marks(file, "backs",
-                           [](std::string_view path) { return is_card_back(path) && path != BASIC_CARD_BACK; });
+    new_backs = read_marks(file, "backs", [](std::string_view path) {
+        return is_card_back(path) && path != BASIC_CARD_BACK;
+    });
 
     // 9.
     bool deferred_save = false;
     if (read_int(file, "notifications", "version", 0, INT64_MIN, INT64_MAX) < 1) {
         for (const std::string& card : owned) {
-            if (!contains(starters, card)) append_missing(new_cards, card);
+            if (!contains(starters, card))
+                append_missing(new_cards, card);
         }
         for (const CardBackOption& option : CARD_BACK_OPTIONS) {
             if (option.path != BASIC_CARD_BACK && owns_card_back(option.path)) {
@@ -249,14 +268,16 @@ void PlayerProgress::load() {
     if (const Value* stored = read_kind(file, "campaign", "rewarded_matches", Value::Kind::List)) {
         rewarded_matches = texts_of(*stored);
         if (rewarded_matches.size() > MAX_REWARDED_MATCHES) {
-            rewarded_matches.erase(rewarded_matches.begin(),
-                                   rewarded_matches.end() - static_cast<std::ptrdiff_t>(MAX_REWARDED_MATCHES));
+            rewarded_matches.erase(
+                rewarded_matches.begin(),
+                rewarded_matches.end() - static_cast<std::ptrdiff_t>(MAX_REWARDED_MATCHES));
         }
     }
 
     // 12. The backup holds the file byte for byte. Without it the migrated file must not replace
     // the only copy of the old one, so saving stops until a later start manages the backup.
-    const bool campaign_migration = read_int(file, "campaign", "version", 0, INT64_MIN, INT64_MAX) < 1;
+    const bool campaign_migration =
+        read_int(file, "campaign", "version", 0, INT64_MIN, INT64_MAX) < 1;
     if (campaign_migration) {
         if (file_read && !mv::write_file_atomic(backup_path_, read.bytes)) {
             saving_blocked_ = true;
@@ -274,7 +295,8 @@ void PlayerProgress::load() {
     const std::vector<std::string> legacy(LEGACY_STARTER_DECK.begin(), LEGACY_STARTER_DECK.end());
     for (Deck& deck : decks) {
         const std::string lower = mv::utf8_lower(deck.name);
-        if (deck.id != FIRST_DECK_ID || (lower != "meu primeiro deck" && lower != "deck inicial")) continue;
+        if (deck.id != FIRST_DECK_ID || (lower != "meu primeiro deck" && lower != "deck inicial"))
+            continue;
         if (deck.cards == legacy) {
             deck.cards = starters;
             name_migrated = true;
@@ -297,11 +319,13 @@ void PlayerProgress::load() {
 
     // 15.
     if (decks.empty()) {
-        decks.push_back(Deck{std::string(FIRST_DECK_ID), std::string(STARTER_DECK_NAME), starters, false, false});
+        decks.push_back(Deck{std::string(FIRST_DECK_ID), std::string(STARTER_DECK_NAME), starters,
+                             false, false});
         active_deck_id = FIRST_DECK_ID;
         _save();
     } else if (decks.size() == 1 && decks.front().id == FIRST_DECK_ID &&
-               (decks.front().name == "Meu primeiro deck" || decks.front().name == STARTER_DECK_NAME) &&
+               (decks.front().name == "Meu primeiro deck" ||
+                decks.front().name == STARTER_DECK_NAME) &&
                _sanitize_card_ids(decks.front().cards).empty()) {
         decks.front().name = STARTER_DECK_NAME;
         decks.front().cards = starters;
@@ -324,7 +348,8 @@ void PlayerProgress::load() {
     if (deferred_save) {
         if (defer_) {
             defer_([self = mv::WeakRef<PlayerProgress>(this)] {
-                if (PlayerProgress* progress = self.get()) progress->_save();
+                if (PlayerProgress* progress = self.get())
+                    progress->_save();
             });
         } else {
             _save();
@@ -335,13 +360,17 @@ void PlayerProgress::load() {
 void PlayerProgress::read_decks(const mv::ConfigFile& file) {
     decks.clear();
     const Value* items = read_kind(file, "decks", "items", Value::Kind::List);
-    if (!items) return;
+    if (!items)
+        return;
     for (const Value& item : items->as_list()) {
-        if (decks.size() >= MAX_DECKS) break;
-        if (!item.is_map()) continue;
+        if (decks.size() >= MAX_DECKS)
+            break;
+        if (!item.is_map())
+            continue;
         const ValueMap& record = item.as_map();
         const Value& id = record.get("id");
-        if (!id.is_text() || id.as_text().empty()) continue;
+        if (!id.is_text() || id.as_text().empty())
+            continue;
         Deck deck;
         deck.id = id.as_text();
         const Value& name = record.get("name");
@@ -361,7 +390,8 @@ void PlayerProgress::make_deck_ids_unique() {
     std::set<std::string, std::less<>> seen;
     std::int64_t fresh = highest_deck_number();
     for (Deck& deck : decks) {
-        if (seen.insert(deck.id).second) continue;
+        if (seen.insert(deck.id).second)
+            continue;
         do {
             deck.id = format_number("deck_%lld", ++fresh);
         } while (seen.count(deck.id) != 0);
@@ -371,7 +401,8 @@ void PlayerProgress::make_deck_ids_unique() {
 
 std::int64_t PlayerProgress::highest_deck_number() const {
     std::int64_t highest = 0;
-    for (const Deck& deck : decks) highest = std::max(highest, deck_number(deck.id));
+    for (const Deck& deck : decks)
+        highest = std::max(highest, deck_number(deck.id));
     return highest;
 }
 
@@ -385,26 +416,33 @@ std::string PlayerProgress::take_next_deck_id() {
     return id;
 }
 
-std::vector<std::string> PlayerProgress::_sanitize_card_ids(const std::vector<std::string>& card_ids) {
+std::vector<std::string> PlayerProgress::_sanitize_card_ids(
+    const std::vector<std::string>& card_ids) {
     std::vector<std::string> kept;
     for (const std::string& id : card_ids) {
-        if (kept.size() >= DECK_SIZE) break;
-        if (!is_catalog_id(id)) continue;
+        if (kept.size() >= DECK_SIZE)
+            break;
+        if (!is_catalog_id(id))
+            continue;
         const auto copies = std::count(kept.begin(), kept.end(), id);
-        if (copies < PrennaZaroRules::copy_limit(id)) kept.push_back(id);
+        if (copies < PrennaZaroRules::copy_limit(id))
+            kept.push_back(id);
     }
     return kept;
 }
 
 bool PlayerProgress::_is_valid_deck(const Deck& deck) const {
     const std::vector<std::string> cards = _sanitize_card_ids(deck.cards);
-    if (cards.size() != DECK_SIZE) return false;
+    if (cards.size() != DECK_SIZE)
+        return false;
     const std::vector<std::string> owned = ProgressionPlan::owned(wins);
-    return std::all_of(cards.begin(), cards.end(), [&owned](const std::string& card) { return contains(owned, card); });
+    return std::all_of(cards.begin(), cards.end(),
+                       [&owned](const std::string& card) { return contains(owned, card); });
 }
 
 Deck* PlayerProgress::_find_deck(std::string_view deck_id) {
-    auto it = std::find_if(decks.begin(), decks.end(), [deck_id](const Deck& deck) { return deck.id == deck_id; });
+    auto it = std::find_if(decks.begin(), decks.end(),
+                           [deck_id](const Deck& deck) { return deck.id == deck_id; });
     return it == decks.end() ? nullptr : &*it;
 }
 
@@ -413,19 +451,21 @@ const Deck* PlayerProgress::_find_deck(std::string_view deck_id) const {
 }
 
 std::size_t PlayerProgress::_valid_deck_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(decks.begin(), decks.end(), [this](const Deck& deck) { return _is_valid_deck(deck); }));
+    return static_cast<std::size_t>(std::count_if(
+        decks.begin(), decks.end(), [this](const Deck& deck) { return _is_valid_deck(deck); }));
 }
 
 std::string PlayerProgress::_first_valid_deck_id() const {
     for (const Deck& deck : decks) {
-        if (_is_valid_deck(deck)) return deck.id;
+        if (_is_valid_deck(deck))
+            return deck.id;
     }
     return {};
 }
 
 bool PlayerProgress::_save() {
-    if (saving_blocked_ || save_path_.empty()) return false;
+    if (saving_blocked_ || save_path_.empty())
+        return false;
     mv::ConfigFile file;
     file.set_value("notifications", "version", 1);
     file.set_value("notifications", "cards", text_list(new_cards));
@@ -433,7 +473,8 @@ bool PlayerProgress::_save() {
     file.set_value("notifications", "backs", text_list(new_backs));
     file.set_value("campaign", "version", 1);
     ValueMap stored_wins;
-    for (const auto& [level, count] : wins) stored_wins.set(level, count);
+    for (const auto& [level, count] : wins)
+        stored_wins.set(level, count);
     file.set_value("campaign", "wins", std::move(stored_wins));
     file.set_value("campaign", "rewarded_matches", text_list(rewarded_matches));
     file.set_value("collection", "card_back", selected_card_back);
@@ -443,7 +484,8 @@ bool PlayerProgress::_save() {
     items.reserve(decks.size());
     for (const Deck& deck : decks) {
         ValueMap record{{"id", deck.id}, {"name", deck.name}, {"cards", text_list(deck.cards)}};
-        if (deck.favorite_stored) record.set("favorite", deck.favorite);
+        if (deck.favorite_stored)
+            record.set("favorite", deck.favorite);
         items.emplace_back(std::move(record));
     }
     file.set_value("decks", "items", std::move(items));
@@ -454,7 +496,9 @@ bool PlayerProgress::_save() {
 
 // ---- Decks ----
 
-std::vector<Deck> PlayerProgress::get_decks() const { return decks; }
+std::vector<Deck> PlayerProgress::get_decks() const {
+    return decks;
+}
 
 Deck PlayerProgress::get_deck(std::string_view deck_id) const {
     const Deck* deck = _find_deck(deck_id);
@@ -466,7 +510,9 @@ std::vector<std::string> PlayerProgress::get_active_deck_cards() const {
     return deck ? _sanitize_card_ids(deck->cards) : std::vector<std::string>{};
 }
 
-bool PlayerProgress::has_valid_deck() const { return !_first_valid_deck_id().empty(); }
+bool PlayerProgress::has_valid_deck() const {
+    return !_first_valid_deck_id().empty();
+}
 
 bool PlayerProgress::active_deck_is_valid() const {
     const Deck* deck = _find_deck(active_deck_id);
@@ -475,7 +521,8 @@ bool PlayerProgress::active_deck_is_valid() const {
 
 bool PlayerProgress::set_active_deck(std::string_view deck_id) {
     const Deck* deck = _find_deck(deck_id);
-    if (!deck || !_is_valid_deck(*deck)) return false;
+    if (!deck || !_is_valid_deck(*deck))
+        return false;
     active_deck_id = deck->id;
     _save();
     return true;
@@ -483,7 +530,8 @@ bool PlayerProgress::set_active_deck(std::string_view deck_id) {
 
 bool PlayerProgress::set_deck_favorite(std::string_view deck_id, bool favorite) {
     Deck* deck = _find_deck(deck_id);
-    if (!deck) return false;
+    if (!deck)
+        return false;
     deck->favorite = favorite;
     deck->favorite_stored = true;
     _save();
@@ -501,9 +549,11 @@ std::string PlayerProgress::create_deck() {
 
 std::string PlayerProgress::copy_deck(std::string_view deck_id) {
     const Deck* source = _find_deck(deck_id);
-    if (!source) return {};
+    if (!source)
+        return {};
     Deck copy;
-    copy.name = clean_deck_name((source->name.empty() ? std::string("Deck") : source->name) + " · cópia");
+    copy.name =
+        clean_deck_name((source->name.empty() ? std::string("Deck") : source->name) + " · cópia");
     copy.cards = _sanitize_card_ids(source->cards);
     copy.id = take_next_deck_id();
     decks.push_back(std::move(copy));
@@ -514,21 +564,27 @@ std::string PlayerProgress::copy_deck(std::string_view deck_id) {
 bool PlayerProgress::rename_deck(std::string_view deck_id, std::string_view deck_name) {
     Deck* deck = _find_deck(deck_id);
     const std::string name = clean_deck_name(deck_name);
-    if (!deck || name.empty()) return false;
+    if (!deck || name.empty())
+        return false;
     deck->name = name;
     _save();
     return true;
 }
 
-bool PlayerProgress::set_deck_cards(std::string_view deck_id, const std::vector<std::string>& card_ids) {
+bool PlayerProgress::set_deck_cards(std::string_view deck_id,
+                                    const std::vector<std::string>& card_ids) {
     Deck* deck = _find_deck(deck_id);
-    if (!deck) return false;
+    if (!deck)
+        return false;
     std::vector<std::string> cards = _sanitize_card_ids(card_ids);
-    if (!std::all_of(cards.begin(), cards.end(), [this](const std::string& card) { return owns_card(card); })) {
+    if (!std::all_of(cards.begin(), cards.end(),
+                     [this](const std::string& card) { return owns_card(card); })) {
         return false;
     }
-    if (cards.size() < card_ids.size()) return false;
-    if (cards.size() < DECK_SIZE && _is_valid_deck(*deck) && _valid_deck_count() == 1) return false;
+    if (cards.size() < card_ids.size())
+        return false;
+    if (cards.size() < DECK_SIZE && _is_valid_deck(*deck) && _valid_deck_count() == 1)
+        return false;
     deck->cards = std::move(cards);
     if (deck->id == active_deck_id && !_is_valid_deck(*deck)) {
         active_deck_id = _first_valid_deck_id();
@@ -539,8 +595,10 @@ bool PlayerProgress::set_deck_cards(std::string_view deck_id, const std::vector<
 
 bool PlayerProgress::delete_deck(std::string_view deck_id) {
     const Deck* deck = _find_deck(deck_id);
-    if (!deck || decks.size() == 1) return false;
-    if (_is_valid_deck(*deck) && _valid_deck_count() == 1) return false;
+    if (!deck || decks.size() == 1)
+        return false;
+    if (_is_valid_deck(*deck) && _valid_deck_count() == 1)
+        return false;
     const bool was_active = deck->id == active_deck_id;
     decks.erase(decks.begin() + (deck - decks.data()));
     if (was_active) {
@@ -553,24 +611,29 @@ bool PlayerProgress::delete_deck(std::string_view deck_id) {
 
 // ---- Campaign ----
 
-bool PlayerProgress::owns_card(std::string_view id) const { return contains(ProgressionPlan::owned(wins), id); }
+bool PlayerProgress::owns_card(std::string_view id) const {
+    return contains(ProgressionPlan::owned(wins), id);
+}
 
 bool PlayerProgress::difficulty_unlocked(std::string_view level) const {
     return ProgressionPlan::unlocked(level, wins);
 }
 
-std::vector<std::string> PlayerProgress::record_victory(std::string_view level, std::string_view match_id) {
+std::vector<std::string> PlayerProgress::record_victory(std::string_view level,
+                                                        std::string_view match_id) {
     last_unlocked_difficulty.clear();
     if (match_id.empty() || contains(rewarded_matches, match_id) || !difficulty_unlocked(level)) {
         return {};
     }
     const std::vector<std::string> owned_before = ProgressionPlan::owned(wins);
     std::vector<bool> backs_before;
-    for (const CardBackOption& option : CARD_BACK_OPTIONS) backs_before.push_back(owns_card_back(option.path));
+    for (const CardBackOption& option : CARD_BACK_OPTIONS)
+        backs_before.push_back(owns_card_back(option.path));
 
     const int index = ProgressionPlan::level_index(level);
     const bool has_next = index + 1 < static_cast<int>(ProgressionPlan::LEVELS.size());
-    const std::string_view next_level = has_next ? ProgressionPlan::LEVELS[static_cast<std::size_t>(index + 1)] : "";
+    const std::string_view next_level =
+        has_next ? ProgressionPlan::LEVELS[static_cast<std::size_t>(index + 1)] : "";
     const bool next_was_unlocked = has_next && difficulty_unlocked(next_level);
 
     int& count = wins[std::string(level)];
@@ -579,18 +642,21 @@ std::vector<std::string> PlayerProgress::record_victory(std::string_view level, 
         last_unlocked_difficulty = next_level;
     }
     rewarded_matches.emplace_back(match_id);
-    if (rewarded_matches.size() > MAX_REWARDED_MATCHES) rewarded_matches.erase(rewarded_matches.begin());
+    if (rewarded_matches.size() > MAX_REWARDED_MATCHES)
+        rewarded_matches.erase(rewarded_matches.begin());
 
     std::vector<std::string> granted;
     for (const std::string& card : ProgressionPlan::owned(wins)) {
-        if (contains(owned_before, card)) continue;
+        if (contains(owned_before, card))
+            continue;
         granted.push_back(card);
         append_missing(new_cards, card);
         append_missing(new_editor_cards, card);
     }
     for (std::size_t i = 0; i < CARD_BACK_OPTIONS.size(); ++i) {
         const std::string path(CARD_BACK_OPTIONS[i].path);
-        if (!backs_before[i] && owns_card_back(path)) append_missing(new_backs, path);
+        if (!backs_before[i] && owns_card_back(path))
+            append_missing(new_backs, path);
     }
     _save();
     notifications_changed.emit();
@@ -601,8 +667,10 @@ std::vector<std::string> PlayerProgress::record_victory(std::string_view level, 
 
 bool PlayerProgress::owns_card_back(std::string_view path) const {
     const CardBackOption* option = find_card_back(path);
-    if (!option) return false;
-    return option->level.empty() || ProgressionPlan::wins_at(option->level, wins) >= option->wins_needed;
+    if (!option)
+        return false;
+    return option->level.empty() ||
+           ProgressionPlan::wins_at(option->level, wins) >= option->wins_needed;
 }
 
 std::string PlayerProgress::card_back_hint(std::string_view path) {
@@ -611,7 +679,8 @@ std::string PlayerProgress::card_back_hint(std::string_view path) {
 }
 
 bool PlayerProgress::set_card_back(std::string_view path) {
-    if (!owns_card_back(path)) return false;
+    if (!owns_card_back(path))
+        return false;
     selected_card_back = path;
     _save();
     return true;
@@ -621,10 +690,14 @@ bool PlayerProgress::set_card_back(std::string_view path) {
 
 bool PlayerProgress::has_unseen(std::string_view category, std::string_view identifier) const {
     const std::vector<std::string>* list = nullptr;
-    if (category == "editor") list = &new_editor_cards;
-    else if (category == "cards") list = &new_cards;
-    else if (category == "backs") list = &new_backs;
-    if (!list) return !new_cards.empty() || !new_backs.empty();
+    if (category == "editor")
+        list = &new_editor_cards;
+    else if (category == "cards")
+        list = &new_cards;
+    else if (category == "backs")
+        list = &new_backs;
+    if (!list)
+        return !new_cards.empty() || !new_backs.empty();
     return identifier.empty() ? !list->empty() : contains(*list, identifier);
 }
 
@@ -632,7 +705,8 @@ void PlayerProgress::mark_seen(std::string_view category, std::string_view ident
     std::vector<std::string>& list =
         category == "editor" ? new_editor_cards : (category == "cards" ? new_cards : new_backs);
     auto it = std::find(list.begin(), list.end(), identifier);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     _save();
     notifications_changed.emit();
@@ -640,9 +714,13 @@ void PlayerProgress::mark_seen(std::string_view category, std::string_view ident
 
 // ---- Tutorial ----
 
-void PlayerProgress::request_tutorial_launch() { tutorial_launch_requested_ = true; }
+void PlayerProgress::request_tutorial_launch() {
+    tutorial_launch_requested_ = true;
+}
 
-bool PlayerProgress::consume_tutorial_launch() { return std::exchange(tutorial_launch_requested_, false); }
+bool PlayerProgress::consume_tutorial_launch() {
+    return std::exchange(tutorial_launch_requested_, false);
+}
 
 void PlayerProgress::complete_tutorial() {
     tutorial_launch_requested_ = false;

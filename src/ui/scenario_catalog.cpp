@@ -14,7 +14,9 @@ const std::array<ScenarioDefinition, 4>& definitions() {
             .fire = "warm",
             .flame_width = 128,
             .flames = {{590, 390}, {3555, 410}, {544, 1859}, {3480, 1867}},
-            .front_rims = {{493, 380, 200, 23}, {3470, 400, 190, 23}, {436, 1858, 222, 25},
+            .front_rims = {{493, 380, 200, 23},
+                           {3470, 400, 190, 23},
+                           {436, 1858, 222, 25},
                            {3360, 1866, 216, 25}},
             .lamps = {},
             .light_color = mv::Color::hex_rgb(0xff9c36),
@@ -106,7 +108,9 @@ const ScenarioDefinition& Scenarios::definition(int id) {
     return definitions()[static_cast<std::size_t>(valid_id(id) - 1)];
 }
 
-const std::string& Scenarios::title(int id) { return definition(id).title; }
+const std::string& Scenarios::title(int id) {
+    return definition(id).title;
+}
 
 std::string Scenarios::background_path(int id) {
     return numbered_path("assets/current/scenarios/scenario_%d.png", id);
@@ -124,7 +128,8 @@ std::array<mv::Rect2, 9> Scenarios::sockets(int id) {
     const ScenarioDefinition& scenario = definition(id);
     std::array<mv::Rect2, 9> cells;
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        cells[cell] = mv::Rect2({scenario.columns[cell % 3], scenario.rows[cell / 3]}, scenario.slot_size);
+        cells[cell] =
+            mv::Rect2({scenario.columns[cell % 3], scenario.rows[cell / 3]}, scenario.slot_size);
     }
     return cells;
 }

@@ -26,7 +26,8 @@ std::vector<std::string> words_of(const std::string& text) {
             word.clear();
         }
     }
-    if (!word.empty()) words.push_back(mv::utf8_lower(word));
+    if (!word.empty())
+        words.push_back(mv::utf8_lower(word));
     return words;
 }
 
@@ -34,16 +35,19 @@ int sentence_count(const std::string& text) {
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if ((c == '.' || c == '!' || c == '?') && (i + 1 == text.size() || text[i + 1] == ' ')) ++count;
+        if ((c == '.' || c == '!' || c == '?') && (i + 1 == text.size() || text[i + 1] == ' '))
+            ++count;
     }
     return count;
 }
 
 TEST(CardBiographies, OneEntryForEachCatalogueCard) {
     std::set<std::string> catalogue;
-    for (const auto& card : mirre::PrennaZaroRules::CATALOG_DATA) catalogue.insert(card.id);
+    for (const auto& card : mirre::PrennaZaroRules::CATALOG_DATA)
+        catalogue.insert(card.id);
     std::set<std::string> entries;
-    for (const auto& [id, entry] : CardBiographies::ENTRIES) entries.insert(std::string(id));
+    for (const auto& [id, entry] : CardBiographies::ENTRIES)
+        entries.insert(std::string(id));
     EXPECT_EQ(entries, catalogue);
 }
 
@@ -51,9 +55,10 @@ TEST(CardBiographies, OneEntryForEachCatalogueCard) {
 // text, never here.
 TEST(CardBiographies, EveryParagraphKeepsItsForm) {
     const std::set<std::string> forbidden = {
-        "lado", "lados", "regra", "regras", "número", "números", "valor", "valores", "pontos", "cima",
-        "baixo", "esquerda", "direita", "captura", "capturar", "sorte", "zero", "dois", "duas",
-        "três", "quatro", "cinco", "seis", "sete", "oito", "nove", "dez", "cem", "mil"};
+        "lado",   "lados", "regra", "regras",   "número",  "números", "valor",    "valores",
+        "pontos", "cima",  "baixo", "esquerda", "direita", "captura", "capturar", "sorte",
+        "zero",   "dois",  "duas",  "três",     "quatro",  "cinco",   "seis",     "sete",
+        "oito",   "nove",  "dez",   "cem",      "mil"};
     for (const auto& [id, entry] : CardBiographies::ENTRIES) {
         SCOPED_TRACE(std::string(id));
         const std::string& text = entry.biography;
@@ -64,25 +69,31 @@ TEST(CardBiographies, EveryParagraphKeepsItsForm) {
         const int sentences = sentence_count(text);
         EXPECT_TRUE(sentences == 4 || sentences == 5) << sentences << " sentences";
         EXPECT_TRUE(text.back() == '.' || text.back() == '!' || text.back() == '?');
-        EXPECT_EQ(text.find_first_of("0123456789\n"), std::string::npos) << "digits or a line break";
+        EXPECT_EQ(text.find_first_of("0123456789\n"), std::string::npos)
+            << "digits or a line break";
         EXPECT_EQ(text, mv::trim(text));
         EXPECT_EQ(text.find("  "), std::string::npos);
         for (const std::string& word : words_of(text)) {
             EXPECT_EQ(forbidden.count(word), 0u) << word;
         }
-        EXPECT_TRUE(text.find("carta") != std::string::npos || text.find("jogo") != std::string::npos)
+        EXPECT_TRUE(text.find("carta") != std::string::npos ||
+                    text.find("jogo") != std::string::npos)
             << "a sentence on how the game reads the figure";
     }
 }
 
 TEST(CardBiographies, FormsMadeForTheGameSaySo) {
-    for (const char* id : {"caipora_passiva", "caipora", "caipora_enfurecida", "lobisomem", "lobisomem_transformado",
-                           "teiniagua_meia_transformacao", "teiniagua_transformada", "cavalo_marinho_macho",
-                           "cavalo_marinho_femea"}) {
-        EXPECT_NE(CardBiographies::entry(id).biography.find("interpretação do jogo"), std::string::npos) << id;
+    for (const char* id :
+         {"caipora_passiva", "caipora", "caipora_enfurecida", "lobisomem", "lobisomem_transformado",
+          "teiniagua_meia_transformacao", "teiniagua_transformada", "cavalo_marinho_macho",
+          "cavalo_marinho_femea"}) {
+        EXPECT_NE(CardBiographies::entry(id).biography.find("interpretação do jogo"),
+                  std::string::npos)
+            << id;
     }
-    EXPECT_NE(CardBiographies::entry("caipora_enfurecida").biography.find("história criada para o jogo"),
-              std::string::npos);
+    EXPECT_NE(
+        CardBiographies::entry("caipora_enfurecida").biography.find("história criada para o jogo"),
+        std::string::npos);
 }
 
 TEST(CardBiographies, EntryIsACopyAndOnlyForFigureIds) {

@@ -17,7 +17,9 @@ protected:
         progress->notifications_changed.connect([this] { ++signals; });
     }
     // Wins the next match at a level with a fresh match id.
-    Cards win(std::string_view level) { return progress->record_victory(level, std::to_string(++match)); }
+    Cards win(std::string_view level) {
+        return progress->record_victory(level, std::to_string(++match));
+    }
 
     int signals = 0;
     int match = 1000;
@@ -66,10 +68,12 @@ TEST_F(CampaignTest, WinsAtFacilGrantCardsBacksAndTheNextLevel) {
 
 TEST_F(CampaignTest, LendaGrantsItsCardsAndThePremiumBack) {
     // Each level's third win opens the next one.
-    const std::pair<const char*, const char*> levels[] = {{"facil", "medio"}, {"medio", "dificil"}, {"dificil", "lenda"}};
+    const std::pair<const char*, const char*> levels[] = {
+        {"facil", "medio"}, {"medio", "dificil"}, {"dificil", "lenda"}};
     for (const auto& [level, opens] : levels) {
         EXPECT_FALSE(progress->difficulty_unlocked(opens));
-        for (int i = 0; i < 3; ++i) win(level);
+        for (int i = 0; i < 3; ++i)
+            win(level);
         EXPECT_EQ(progress->last_unlocked_difficulty, opens);
         EXPECT_TRUE(progress->difficulty_unlocked(opens));
     }
@@ -94,17 +98,16 @@ TEST_F(CampaignTest, RefusedVictoriesChangeNothing) {
         std::string match_id;
     };
     const Case cases[] = {
-        {"facil", "1001"},  // counted already
-        {"facil", ""},
-        {"dificil", "77"},  // locked
-        {"x", "78"},
-        {"", "79"},
+        {"facil", "1001"},                     // counted already
+        {"facil", ""},     {"dificil", "77"},  // locked
+        {"x", "78"},       {"", "79"},
     };
     for (const Case& c : cases) {
         progress->last_unlocked_difficulty = "medio";
         saves = 0;
         signals = 0;
-        EXPECT_TRUE(progress->record_victory(c.level, c.match_id).empty()) << c.level << " " << c.match_id;
+        EXPECT_TRUE(progress->record_victory(c.level, c.match_id).empty())
+            << c.level << " " << c.match_id;
         EXPECT_TRUE(progress->last_unlocked_difficulty.empty());
         EXPECT_EQ(saves, 0);
         EXPECT_EQ(signals, 0);
@@ -127,9 +130,9 @@ TEST_F(CampaignTest, MarksAreSeenOnceAndSignalOnce) {
         bool removes;
     };
     const Case cases[] = {
-        {"cards", "iara", true},    {"cards", "iara", false},          {"cards", "cuca", false},
+        {"cards", "iara", true},   {"cards", "iara", false},          {"cards", "cuca", false},
         {"x", FOGO.c_str(), true},  // any other category works on the backs
-        {"editor", "iara", true},   {"all", "mula_sem_cabeca", false},
+        {"editor", "iara", true},  {"all", "mula_sem_cabeca", false},
     };
     for (const Case& c : cases) {
         saves = 0;
@@ -159,14 +162,18 @@ TEST_F(CampaignTest, CardBacksFollowWins) {
     EXPECT_TRUE(p.set_card_back(FOGO));
     EXPECT_EQ(p.selected_card_back, FOGO);
     EXPECT_EQ(saves, 1);
-    for (int i = 0; i < 3; ++i) win("medio");
-    for (int i = 0; i < 3; ++i) win("dificil");
-    for (int i = 0; i < 3; ++i) win("lenda");
+    for (int i = 0; i < 3; ++i)
+        win("medio");
+    for (int i = 0; i < 3; ++i)
+        win("dificil");
+    for (int i = 0; i < 3; ++i)
+        win("lenda");
     EXPECT_FALSE(p.set_card_back(PREMIUM)) << "three wins at lenda";
     win("lenda");
     EXPECT_TRUE(p.set_card_back(PREMIUM));
     EXPECT_EQ(PlayerProgress::card_back_hint(PREMIUM), "Vença 4 vezes em Lenda");
-    EXPECT_EQ(PlayerProgress::card_back_hint(std::string(PlayerProgress::BASIC_CARD_BACK)), "Verso inicial");
+    EXPECT_EQ(PlayerProgress::card_back_hint(std::string(PlayerProgress::BASIC_CARD_BACK)),
+              "Verso inicial");
     EXPECT_EQ(PlayerProgress::card_back_hint("x"), "");
 }
 

@@ -7,7 +7,8 @@ namespace {
 using mirre::Deck;
 using mirre::PlayerProgress;
 
-const std::vector<std::string> VALID_OTHER = {"cuca", "cuca", "corpo_seco", "corpo_seco", "caipora_passiva"};
+const std::vector<std::string> VALID_OTHER = {"cuca", "cuca", "corpo_seco", "corpo_seco",
+                                              "caipora_passiva"};
 
 TEST_F(ProgressTest, CreateAndCopyNumberNewDecks) {
     PlayerProgress& p = open_settled();
@@ -43,8 +44,10 @@ TEST_F(ProgressTest, RenameTrimsCutsAndRefusesBlankNames) {
         {"   \t ", false, "Deck Inicial"},
         {"", false, "Deck Inicial"},
         {"  Sertão  ", true, "Sertão"},
-        {"ção" + std::string(37, 'x'), true, "ção" + std::string(29, 'x')},  // 40 code points, 32 kept
-        {std::string(31, 'y') + " z", true, std::string(31, 'y')},  // the cut leaves no blank at the end
+        {"ção" + std::string(37, 'x'), true,
+         "ção" + std::string(29, 'x')},  // 40 code points, 32 kept
+        {std::string(31, 'y') + " z", true,
+         std::string(31, 'y')},  // the cut leaves no blank at the end
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p.rename_deck("deck_1", c.name), c.accepted) << c.name;
@@ -54,7 +57,8 @@ TEST_F(ProgressTest, RenameTrimsCutsAndRefusesBlankNames) {
 }
 
 TEST_F(ProgressTest, SetDeckCardsGuards) {
-    write_file(current_file("{\"facil\": 1, \"lenda\": 3}", starter_items() + "active_id=\"deck_1\"\n"));
+    write_file(
+        current_file("{\"facil\": 1, \"lenda\": 3}", starter_items() + "active_id=\"deck_1\"\n"));
     PlayerProgress& p = open_settled();
     const std::string other = p.create_deck();
     struct Case {
@@ -66,12 +70,18 @@ TEST_F(ProgressTest, SetDeckCardsGuards) {
     const Case cases[] = {
         {"no such deck", "deck_404", VALID_OTHER, false},
         {"unowned card", other, {"iara"}, false},
-        {"six cards", other, {"cuca", "cuca", "corpo_seco", "corpo_seco", "caipora_passiva", "boto_cor_de_rosa"}, false},
+        {"six cards",
+         other,
+         {"cuca", "cuca", "corpo_seco", "corpo_seco", "caipora_passiva", "boto_cor_de_rosa"},
+         false},
         {"three cuca", other, {"cuca", "cuca", "cuca"}, false},
         {"two prismatic", other, {"caipora_enfurecida", "caipora_enfurecida"}, false},
         {"hand-card id", other, {"human_0__cuca"}, false},
         {"unknown id", other, {"cucas"}, false},
-        {"four on the only valid deck", "deck_1", {"cuca", "cuca", "corpo_seco", "corpo_seco"}, false},
+        {"four on the only valid deck",
+         "deck_1",
+         {"cuca", "cuca", "corpo_seco", "corpo_seco"},
+         false},
         {"incomplete other deck", other, {"cuca", "mula_sem_cabeca", "caipora_enfurecida"}, true},
         {"complete other deck", other, VALID_OTHER, true},
     };
@@ -132,8 +142,10 @@ TEST_F(ProgressTest, ActiveDeckFavouriteAndCopiesOut) {
 }
 
 TEST_F(ProgressTest, ActiveDeckCardsIgnoreOwnership) {
-    write_file(current_file("{}", "items=[{\"id\": \"deck_1\", \"cards\": [\"iara\", \"iara\", \"iara\", \"ai_0__cuca\"]}]\n"
-                                  "active_id=\"deck_1\"\n"));
+    write_file(current_file(
+        "{}",
+        "items=[{\"id\": \"deck_1\", \"cards\": [\"iara\", \"iara\", \"iara\", \"ai_0__cuca\"]}]\n"
+        "active_id=\"deck_1\"\n"));
     PlayerProgress& p = open_settled();
     EXPECT_EQ(p.get_active_deck_cards(), (std::vector<std::string>{"iara", "iara"}));
     EXPECT_FALSE(p.active_deck_is_valid());

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "core/player_progress.h"
-#include "engine/io/config_file.h"
 #include "engine/base/utf8.h"
+#include "engine/io/config_file.h"
 #include "engine/io/file_access.h"
 #include "temp_folder.h"
 
-inline const std::vector<std::string> STARTER = {"caipora_passiva", "teiniagua_meia_transformacao", "cuca",
-                                                 "corpo_seco", "boto_cor_de_rosa"};
-inline const std::vector<std::string> LEGACY = {"mula_sem_cabeca", "saci_perere", "iara", "boitata", "caipora"};
+inline const std::vector<std::string> STARTER = {"caipora_passiva", "teiniagua_meia_transformacao",
+                                                 "cuca", "corpo_seco", "boto_cor_de_rosa"};
+inline const std::vector<std::string> LEGACY = {"mula_sem_cabeca", "saci_perere", "iara", "boitata",
+                                                "caipora"};
 
 // A progress store in a temporary folder, with a fake end-of-frame queue and a count of the
 // writes that reach the progress file.
@@ -25,13 +26,16 @@ class ProgressTest : public ::testing::Test {
 protected:
     ProgressTest() {
         mv::set_after_write_hook([this](const std::filesystem::path& path) {
-            if (path == save_path()) ++saves;
+            if (path == save_path())
+                ++saves;
         });
     }
     ~ProgressTest() override { mv::set_after_write_hook({}); }
 
     std::filesystem::path save_path() const { return folder / "player_progress.cfg"; }
-    std::filesystem::path backup_path() const { return folder / "player_progress_before_campaign.cfg"; }
+    std::filesystem::path backup_path() const {
+        return folder / "player_progress_before_campaign.cfg";
+    }
 
     void write_file(const std::string& text) const {
         std::ofstream(save_path(), std::ios::binary) << text;
@@ -51,13 +55,15 @@ protected:
 
     mirre::PlayerProgress& open() {
         progress = std::make_unique<mirre::PlayerProgress>(mirre::PlayerProgress::Options{
-            folder.path(), [this](std::function<void()> call) { deferred.push_back(std::move(call)); }});
+            folder.path(),
+            [this](std::function<void()> call) { deferred.push_back(std::move(call)); }});
         return *progress;
     }
     void run_deferred() {
         auto calls = std::move(deferred);
         deferred.clear();
-        for (auto& call : calls) call();
+        for (auto& call : calls)
+            call();
     }
     // Opens the store and settles the first frame, as the game does before the first screen.
     mirre::PlayerProgress& open_settled() {
@@ -68,16 +74,21 @@ protected:
     }
 
     // A current file (both versions 1) with the given wins and decks section body.
-    static std::string current_file(const std::string& wins, const std::string& decks,
-                                    const std::string& notifications = "cards=[]\neditor_cards=[]\nbacks=[]\n") {
-        return "[notifications]\nversion=1\n" + notifications + "\n[campaign]\nversion=1\nwins=" + wins +
-               "\nrewarded_matches=[]\n\n[collection]\ncard_back=\"assets/ui/collection/backs/modal.png\"\n\n"
+    static std::string current_file(
+        const std::string& wins, const std::string& decks,
+        const std::string& notifications = "cards=[]\neditor_cards=[]\nbacks=[]\n") {
+        return "[notifications]\nversion=1\n" + notifications +
+               "\n[campaign]\nversion=1\nwins=" + wins +
+               "\nrewarded_matches=[]\n\n[collection]\ncard_back=\"assets/ui/collection/backs/"
+               "modal.png\"\n\n"
                "[onboarding]\ntutorial_completed=false\ntutorial_skip_count=0\n\n[decks]\n" +
                decks;
     }
     static std::string starter_items() {
-        return "items=[{\"id\": \"deck_1\", \"name\": \"Deck Inicial\", \"cards\": [\"caipora_passiva\", "
-               "\"teiniagua_meia_transformacao\", \"cuca\", \"corpo_seco\", \"boto_cor_de_rosa\"]}]\n";
+        return "items=[{\"id\": \"deck_1\", \"name\": \"Deck Inicial\", \"cards\": "
+               "[\"caipora_passiva\", "
+               "\"teiniagua_meia_transformacao\", \"cuca\", \"corpo_seco\", "
+               "\"boto_cor_de_rosa\"]}]\n";
     }
 
     TempFolder folder;

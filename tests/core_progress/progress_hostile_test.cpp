@@ -11,7 +11,8 @@ using mirre::PlayerProgress;
 std::vector<std::filesystem::path> set_aside_files(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -28,7 +29,8 @@ TEST_F(ProgressTest, UnreadableFileIsSetAsideNotOverwritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& old : set_aside_files(folder.path())) std::filesystem::remove(old);
+        for (const auto& old : set_aside_files(folder.path()))
+            std::filesystem::remove(old);
         write_file(c.bytes);
         PlayerProgress& p = open_settled();
         ASSERT_EQ(set_aside_files(folder.path()).size(), 1u);
@@ -36,7 +38,8 @@ TEST_F(ProgressTest, UnreadableFileIsSetAsideNotOverwritten) {
         EXPECT_EQ(read_bytes(p.set_aside_path()), c.bytes) << "the old bytes are kept as they were";
         EXPECT_EQ(p.set_aside_path().extension(), ".cfg");
         EXPECT_EQ(p.decks.size(), 1u);
-        EXPECT_EQ(saved().get_value("decks", "active_id"), mv::Value("deck_1")) << "a fresh start is saved";
+        EXPECT_EQ(saved().get_value("decks", "active_id"), mv::Value("deck_1"))
+            << "a fresh start is saved";
         EXPECT_FALSE(mv::file_exists(backup_path()));
     }
     // A second bad file on the same second gets a name of its own.
@@ -49,7 +52,8 @@ TEST_F(ProgressTest, UnreadableFileIsSetAsideNotOverwritten) {
 
 TEST_F(ProgressTest, FailedBackupKeepsTheOnlyCopyOfTheOldFile) {
     const std::string old_file =
-        "[decks]\nitems=[{\"id\": \"deck_1\", \"name\": \"Meu deck\", \"cards\": [\"iara\"]}]\nactive_id=\"deck_1\"\n";
+        "[decks]\nitems=[{\"id\": \"deck_1\", \"name\": \"Meu deck\", \"cards\": "
+        "[\"iara\"]}]\nactive_id=\"deck_1\"\n";
     write_file(old_file);
     std::filesystem::create_directory(backup_path());  // nothing can be written there
     PlayerProgress& p = open();
@@ -69,11 +73,12 @@ TEST_F(ProgressTest, FailedBackupKeepsTheOnlyCopyOfTheOldFile) {
 }
 
 TEST_F(ProgressTest, ValuesOfTheWrongKindCountAsMissing) {
-    write_file("[notifications]\nversion=\"1\"\ncards={\"a\": 1}\neditor_cards=[]\nbacks=7\n\n"
-               "[campaign]\nversion=1.0\nwins=[\"facil\", 3]\nrewarded_matches=\"12\"\n\n"
-               "[collection]\ncard_back=[\"assets/ui/collection/backs/modal.png\"]\n\n"
-               "[onboarding]\ntutorial_completed=1\ntutorial_skip_count=true\n\n"
-               "[decks]\nitems={\"id\": \"deck_1\"}\nactive_id=3\nnext_number=\"9\"\n");
+    write_file(
+        "[notifications]\nversion=\"1\"\ncards={\"a\": 1}\neditor_cards=[]\nbacks=7\n\n"
+        "[campaign]\nversion=1.0\nwins=[\"facil\", 3]\nrewarded_matches=\"12\"\n\n"
+        "[collection]\ncard_back=[\"assets/ui/collection/backs/modal.png\"]\n\n"
+        "[onboarding]\ntutorial_completed=1\ntutorial_skip_count=true\n\n"
+        "[decks]\nitems={\"id\": \"deck_1\"}\nactive_id=3\nnext_number=\"9\"\n");
     PlayerProgress& p = open_settled();
     EXPECT_TRUE(p.wins.empty());
     EXPECT_TRUE(p.rewarded_matches.empty());
@@ -89,8 +94,9 @@ TEST_F(ProgressTest, ValuesOfTheWrongKindCountAsMissing) {
 
 TEST_F(ProgressTest, NumbersAreClampedSoCountingCannotOverflow) {
     const std::string huge = std::to_string(std::numeric_limits<std::int64_t>::max());
-    write_file(current_file("{\"facil\": " + huge + ", \"medio\": -5, \"zzz\": 3, \"dificil\": \"2\"}",
-                            starter_items() + "active_id=\"deck_1\"\nnext_number=" + huge + "\n"));
+    write_file(
+        current_file("{\"facil\": " + huge + ", \"medio\": -5, \"zzz\": 3, \"dificil\": \"2\"}",
+                     starter_items() + "active_id=\"deck_1\"\nnext_number=" + huge + "\n"));
     PlayerProgress& p = open_settled();
     EXPECT_EQ(p.wins, (mirre::WinsMap{{"facil", PlayerProgress::MAX_COUNT}, {"medio", 0}}));
     EXPECT_EQ(p.next_deck_number, PlayerProgress::MAX_DECK_NUMBER);
@@ -99,7 +105,8 @@ TEST_F(ProgressTest, NumbersAreClampedSoCountingCannotOverflow) {
     EXPECT_EQ(p.rewarded_matches, (std::vector<std::string>{"1"}));
     const std::string id = p.create_deck();
     EXPECT_EQ(id, "deck_" + std::to_string(PlayerProgress::MAX_DECK_NUMBER));
-    for (int i = 0; i < 3; ++i) p.create_deck();
+    for (int i = 0; i < 3; ++i)
+        p.create_deck();
     expect_invariants(p);
 }
 
@@ -118,23 +125,27 @@ TEST_F(ProgressTest, DeckIdsAndNumbersAreMadeConsistent) {
     write_file(current_file(
         "{}",
         "items=[{\"id\": \"deck_1\", \"name\": \"a\"}, {\"id\": \"deck_7\", \"name\": \"b\"}, "
-        "{\"id\": \"deck_1\", \"name\": \"c\"}, {\"id\": \"custom\", \"name\": \"d\"}, {\"id\": \"custom\", \"name\": \"e\"}]\n"
+        "{\"id\": \"deck_1\", \"name\": \"c\"}, {\"id\": \"custom\", \"name\": \"d\"}, {\"id\": "
+        "\"custom\", \"name\": \"e\"}]\n"
         "active_id=\"deck_1\"\nnext_number=3\n"));
     PlayerProgress& p = open_settled();
     std::vector<std::string> ids;
-    for (const auto& deck : p.decks) ids.push_back(deck.id + " " + deck.name);
-    EXPECT_EQ(ids, (std::vector<std::string>{"deck_1 a", "deck_7 b", "deck_8 c", "custom d", "deck_9 e"}));
+    for (const auto& deck : p.decks)
+        ids.push_back(deck.id + " " + deck.name);
+    EXPECT_EQ(ids, (std::vector<std::string>{"deck_1 a", "deck_7 b", "deck_8 c", "custom d",
+                                             "deck_9 e"}));
     EXPECT_EQ(p.next_deck_number, 10);
     EXPECT_EQ(p.create_deck(), "deck_10");
     expect_invariants(p);
 }
 
 TEST_F(ProgressTest, MarksNameKnownItemsOnce) {
-    write_file(current_file("{\"facil\": 1}", starter_items() + "active_id=\"deck_1\"\n",
-                            "cards=[\"iara\", \"iara\", \"dragao\", \"human_0__cuca\", 4, \"cuca\"]\n"
-                            "editor_cards=[\"x\", \"mula_sem_cabeca\", \"mula_sem_cabeca\"]\n"
-                            "backs=[\"assets/ui/collection/backs/fogo.png\", \"assets/ui/collection/backs/fogo.png\", "
-                            "\"assets/ui/collection/backs/modal.png\", \"/etc/passwd\"]\n"));
+    write_file(current_file(
+        "{\"facil\": 1}", starter_items() + "active_id=\"deck_1\"\n",
+        "cards=[\"iara\", \"iara\", \"dragao\", \"human_0__cuca\", 4, \"cuca\"]\n"
+        "editor_cards=[\"x\", \"mula_sem_cabeca\", \"mula_sem_cabeca\"]\n"
+        "backs=[\"assets/ui/collection/backs/fogo.png\", \"assets/ui/collection/backs/fogo.png\", "
+        "\"assets/ui/collection/backs/modal.png\", \"/etc/passwd\"]\n"));
     PlayerProgress& p = open_settled();
     EXPECT_EQ(p.new_cards, (std::vector<std::string>{"iara", "cuca"}));
     EXPECT_EQ(p.new_editor_cards, (std::vector<std::string>{"mula_sem_cabeca"}));
@@ -142,8 +153,9 @@ TEST_F(ProgressTest, MarksNameKnownItemsOnce) {
 }
 
 TEST_F(ProgressTest, LongStoredNamesAreCut) {
-    write_file(current_file("{}", "items=[{\"id\": \"deck_1\", \"name\": \"  " + std::string(20, 'x') +
-                                      "ãããããããããããããããããããã \", \"cards\": []}]\nactive_id=\"deck_1\"\n"));
+    write_file(
+        current_file("{}", "items=[{\"id\": \"deck_1\", \"name\": \"  " + std::string(20, 'x') +
+                               "ãããããããããããããããããããã \", \"cards\": []}]\nactive_id=\"deck_1\"\n"));
     PlayerProgress& p = open_settled();
     EXPECT_EQ(p.decks[0].name, std::string(20, 'x') + "ãããããããããããã");
 }
@@ -151,15 +163,19 @@ TEST_F(ProgressTest, LongStoredNamesAreCut) {
 // Any prefix of a good file (a torn write) loads into a consistent store, and the bytes that did
 // not load are kept beside it.
 TEST_F(ProgressTest, EveryTruncationOfAValidFileLoadsSafely) {
-    write_file(current_file("{\"facil\": 3, \"medio\": 1}",
-                            "items=[{\"id\": \"deck_1\", \"name\": \"Deck Inicial\", \"cards\": [\"cuca\", \"iara\"]}, "
-                            "{\"id\": \"deck_2\", \"name\": \"Ação\", \"cards\": [\"cuca\", \"cuca\", \"iara\", "
-                            "\"saci_perere\", \"corpo_seco\"], \"favorite\": true}]\nactive_id=\"deck_2\"\nnext_number=3\n",
-                            "cards=[\"iara\"]\neditor_cards=[\"iara\"]\nbacks=[\"assets/ui/collection/backs/fogo.png\"]\n"));
+    write_file(current_file(
+        "{\"facil\": 3, \"medio\": 1}",
+        "items=[{\"id\": \"deck_1\", \"name\": \"Deck Inicial\", \"cards\": [\"cuca\", \"iara\"]}, "
+        "{\"id\": \"deck_2\", \"name\": \"Ação\", \"cards\": [\"cuca\", \"cuca\", \"iara\", "
+        "\"saci_perere\", \"corpo_seco\"], \"favorite\": "
+        "true}]\nactive_id=\"deck_2\"\nnext_number=3\n",
+        "cards=[\"iara\"]\neditor_cards=[\"iara\"]\nbacks=[\"assets/ui/collection/backs/"
+        "fogo.png\"]\n"));
     const std::string whole = saved_text();
     for (std::size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
-        for (const auto& old : set_aside_files(folder.path())) std::filesystem::remove(old);
+        for (const auto& old : set_aside_files(folder.path()))
+            std::filesystem::remove(old);
         std::filesystem::remove(backup_path());
         write_file(whole.substr(0, length));
         PlayerProgress& p = open();
@@ -168,7 +184,8 @@ TEST_F(ProgressTest, EveryTruncationOfAValidFileLoadsSafely) {
         if (!p.set_aside_path().empty()) {
             EXPECT_EQ(read_bytes(p.set_aside_path()), whole.substr(0, length));
         }
-        if (HasFailure()) break;
+        if (HasFailure())
+            break;
     }
 }
 

@@ -26,7 +26,8 @@ std::string write_then_read_text(const ConfigFile& file) {
 
 TEST(ConfigFile, WriterUsesTheDocumentedNotation) {
     ConfigFile file;
-    file.set_value("decks", "items", ValueList{ValueMap{{"id", "deck_1"}, {"cards", ValueList{"cuca"}}}});
+    file.set_value("decks", "items",
+                   ValueList{ValueMap{{"id", "deck_1"}, {"cards", ValueList{"cuca"}}}});
     file.set_value("decks", "next_number", 2);
     file.set_value("audio", "music", 0.6);
     file.set_value("audio", "whole", 1.0);
@@ -62,11 +63,13 @@ TEST(ConfigFile, EveryValueReadsBackWithItsKindAndTheSameBytes) {
         Value(-std::numeric_limits<double>::infinity()),
         Value(""),
         Value(std::string("nul\0byte", 8)),
-        Value("quote \" backslash \\ brackets [x] {y} equals = semicolon ; hash # newline \n tab \t"),
+        Value(
+            "quote \" backslash \\ brackets [x] {y} equals = semicolon ; hash # newline \n tab \t"),
         Value("controls \x01\x1f\x7f and \r\n"),
         Value("Saci-Pererê · cópia ◆ 🌙"),
         Value(ValueList{1, 2.5, "x", ValueList{}, ValueMap{}, Value()}),
-        Value(ValueMap{{"z", 1}, {"a", ValueList{"b"}}, {"key with \"quotes\"", ValueMap{{"", 0}}}}),
+        Value(
+            ValueMap{{"z", 1}, {"a", ValueList{"b"}}, {"key with \"quotes\"", ValueMap{{"", 0}}}}),
     };
     ConfigFile file;
     int index = 0;
@@ -137,7 +140,8 @@ TEST(ConfigFile, ReaderRejectsTheWholeFileOnAnyError) {
         Status status;
         int line;
     };
-    const std::string deep_ok = std::string(ConfigFile::MAX_DEPTH, '[') + std::string(ConfigFile::MAX_DEPTH, ']');
+    const std::string deep_ok =
+        std::string(ConfigFile::MAX_DEPTH, '[') + std::string(ConfigFile::MAX_DEPTH, ']');
     const Case cases[] = {
         {"overlong utf-8", "[s]\nk=\"\xC0\xAF\"\n", Status::InvalidUtf8, 0},
         {"lone continuation byte", "[s]\n\x80\n", Status::InvalidUtf8, 0},

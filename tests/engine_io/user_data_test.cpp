@@ -15,13 +15,18 @@ namespace {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -63,7 +68,10 @@ TEST(UserData, OverrideReplacesTheLookup) {
 TEST(ResourcePath, ResolvesProgramPathsBelowTheRoot) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "assets" / "ui");
-    { std::FILE* f = std::fopen((folder / "assets" / "ui" / "x.png").c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((folder / "assets" / "ui" / "x.png").c_str(), "w");
+        std::fclose(f);
+    }
     mv::set_resource_root(folder.path());
     EXPECT_EQ(mv::resource_path("assets/ui/x.png"), folder / "assets" / "ui" / "x.png");
     EXPECT_TRUE(mv::exists("assets/ui/x.png"));

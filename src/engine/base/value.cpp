@@ -42,7 +42,9 @@ const Value* ValueMap::find(std::string_view key) const {
     return const_cast<ValueMap*>(this)->find(key);
 }
 
-bool ValueMap::contains(std::string_view key) const { return find(key) != nullptr; }
+bool ValueMap::contains(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 bool ValueMap::erase(std::string_view key) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -54,15 +56,31 @@ bool ValueMap::erase(std::string_view key) {
     return true;
 }
 
-void ValueMap::clear() { entries_.clear(); }
-std::size_t ValueMap::size() const { return entries_.size(); }
-bool ValueMap::empty() const { return entries_.empty(); }
-ValueMap::const_iterator ValueMap::begin() const { return entries_.begin(); }
-ValueMap::const_iterator ValueMap::end() const { return entries_.end(); }
-ValueMap::iterator ValueMap::begin() { return entries_.begin(); }
-ValueMap::iterator ValueMap::end() { return entries_.end(); }
+void ValueMap::clear() {
+    entries_.clear();
+}
+std::size_t ValueMap::size() const {
+    return entries_.size();
+}
+bool ValueMap::empty() const {
+    return entries_.empty();
+}
+ValueMap::const_iterator ValueMap::begin() const {
+    return entries_.begin();
+}
+ValueMap::const_iterator ValueMap::end() const {
+    return entries_.end();
+}
+ValueMap::iterator ValueMap::begin() {
+    return entries_.begin();
+}
+ValueMap::iterator ValueMap::end() {
+    return entries_.end();
+}
 
-bool ValueMap::operator==(const ValueMap& other) const { return entries_ == other.entries_; }
+bool ValueMap::operator==(const ValueMap& other) const {
+    return entries_ == other.entries_;
+}
 
 bool Value::as_bool() const {
     const bool* value = std::get_if<bool>(&data_);
@@ -120,13 +138,20 @@ ValueMap& Value::map() {
 
 const char* kind_name(Value::Kind kind) {
     switch (kind) {
-        case Value::Kind::Nil: return "nil";
-        case Value::Kind::Bool: return "bool";
-        case Value::Kind::Int: return "int";
-        case Value::Kind::Real: return "real";
-        case Value::Kind::Text: return "text";
-        case Value::Kind::List: return "list";
-        case Value::Kind::Map: return "map";
+        case Value::Kind::Nil:
+            return "nil";
+        case Value::Kind::Bool:
+            return "bool";
+        case Value::Kind::Int:
+            return "int";
+        case Value::Kind::Real:
+            return "real";
+        case Value::Kind::Text:
+            return "text";
+        case Value::Kind::List:
+            return "list";
+        case Value::Kind::Map:
+            return "map";
     }
     return "nil";
 }

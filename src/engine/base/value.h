@@ -57,8 +57,8 @@ public:
     Value(std::nullptr_t) {}
     Value(bool value) : data_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Value(T value) : data_(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Value(T value)
+        : data_(static_cast<std::int64_t>(value)) {}
     Value(double value) : data_(value) {}
     Value(float value) : data_(static_cast<double>(value)) {}
     Value(const char* value) : data_(std::string(value ? value : "")) {}
@@ -94,7 +94,8 @@ public:
     bool operator==(const Value& other) const { return data_ == other.data_; }
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, ValueList, ValueMap> data_;
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, ValueList, ValueMap>
+        data_;
 };
 
 const char* kind_name(Value::Kind kind);

@@ -1,7 +1,7 @@
 #include "engine/io/config_file.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -37,13 +37,20 @@ bool is_name_char(char c) {
            c == '-' || c == '.' || c == '/';
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -76,13 +83,27 @@ void append_quoted(std::string& out, std::string_view text) {
     out += '"';
     auto append_byte = [&out](unsigned char c) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (c < 0x20 || c == 0x7F) {
                     append_hex4(out, c);
@@ -129,21 +150,30 @@ void append_real(std::string& out, double value) {
 
 void append_value(std::string& out, const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Nil: out += "null"; break;
-        case Value::Kind::Bool: out += value.as_bool() ? "true" : "false"; break;
+        case Value::Kind::Nil:
+            out += "null";
+            break;
+        case Value::Kind::Bool:
+            out += value.as_bool() ? "true" : "false";
+            break;
         case Value::Kind::Int: {
             char buffer[32];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.as_int());
             out.append(buffer, result.ptr);
             break;
         }
-        case Value::Kind::Real: append_real(out, value.as_real()); break;
-        case Value::Kind::Text: append_quoted(out, value.as_text()); break;
+        case Value::Kind::Real:
+            append_real(out, value.as_real());
+            break;
+        case Value::Kind::Text:
+            append_quoted(out, value.as_text());
+            break;
         case Value::Kind::List: {
             out += '[';
             bool first = true;
             for (const Value& item : value.as_list()) {
-                if (!first) out += ", ";
+                if (!first)
+                    out += ", ";
                 first = false;
                 append_value(out, item);
             }
@@ -154,7 +184,8 @@ void append_value(std::string& out, const Value& value) {
             out += '{';
             bool first = true;
             for (const auto& [key, item] : value.as_map()) {
-                if (!first) out += ", ";
+                if (!first)
+                    out += ", ";
                 first = false;
                 append_quoted(out, key);
                 out += ": ";
@@ -255,16 +286,20 @@ public:
         const char c = peek();
         if (c == '"') {
             std::string text;
-            if (!parse_text(text)) return false;
+            if (!parse_text(text))
+                return false;
             out = Value(std::move(text));
             return true;
         }
-        if (c == '[') return parse_list(out, depth + 1);
-        if (c == '{') return parse_map(out, depth + 1);
+        if (c == '[')
+            return parse_list(out, depth + 1);
+        if (c == '{')
+            return parse_map(out, depth + 1);
         if (c == '-' || is_digit(c)) {
             if (c == '-' && peek(1) == 'i') {
                 ++pos_;
-                if (word() != "inf") return fail("unknown value");
+                if (word() != "inf")
+                    return fail("unknown value");
                 out = Value(-HUGE_VAL);
                 return true;
             }
@@ -272,12 +307,18 @@ public:
         }
         if (is_letter(c)) {
             const std::string_view w = word();
-            if (w == "true") out = Value(true);
-            else if (w == "false") out = Value(false);
-            else if (w == "null") out = Value();
-            else if (w == "inf") out = Value(HUGE_VAL);
-            else if (w == "nan") out = Value(std::nan(""));
-            else return fail("unknown value");
+            if (w == "true")
+                out = Value(true);
+            else if (w == "false")
+                out = Value(false);
+            else if (w == "null")
+                out = Value();
+            else if (w == "inf")
+                out = Value(HUGE_VAL);
+            else if (w == "nan")
+                out = Value(std::nan(""));
+            else
+                return fail("unknown value");
             return true;
         }
         return fail(at_end() || c == '\n' || c == '\r' ? "missing value" : "unknown value");
@@ -295,39 +336,51 @@ private:
     bool parse_number(Value& out) {
         const std::size_t start = pos_;
         bool real = false;
-        if (peek() == '-') ++pos_;
-        if (!is_digit(peek())) return fail("malformed number");
-        while (is_digit(peek())) ++pos_;
+        if (peek() == '-')
+            ++pos_;
+        if (!is_digit(peek()))
+            return fail("malformed number");
+        while (is_digit(peek()))
+            ++pos_;
         if (peek() == '.') {
             real = true;
             ++pos_;
-            if (!is_digit(peek())) return fail("malformed number");
-            while (is_digit(peek())) ++pos_;
+            if (!is_digit(peek()))
+                return fail("malformed number");
+            while (is_digit(peek()))
+                ++pos_;
         }
         if (peek() == 'e' || peek() == 'E') {
             real = true;
             ++pos_;
-            if (peek() == '+' || peek() == '-') ++pos_;
-            if (!is_digit(peek())) return fail("malformed number");
-            while (is_digit(peek())) ++pos_;
+            if (peek() == '+' || peek() == '-')
+                ++pos_;
+            if (!is_digit(peek()))
+                return fail("malformed number");
+            while (is_digit(peek()))
+                ++pos_;
         }
-        if (is_letter(peek()) || peek() == '_' || peek() == '.') return fail("malformed number");
+        if (is_letter(peek()) || peek() == '_' || peek() == '.')
+            return fail("malformed number");
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
         if (!real) {
             std::int64_t value = 0;
             const auto result = std::from_chars(first, last, value);
-            if (result.ec != std::errc() || result.ptr != last) return fail("integer out of range");
+            if (result.ec != std::errc() || result.ptr != last)
+                return fail("integer out of range");
             out = Value(value);
             return true;
         }
         double value = 0.0;
         const auto result = parse_real(first, last, value);
         if (result.ec == std::errc::result_out_of_range) {
-            // Subnormal and underflowing values are fine; only an overflow is not a number we wrote.
+            // Subnormal and underflowing values are fine; only an overflow is not a number we
+            // wrote.
             const std::string copy(first, last);
             value = std::strtod(copy.c_str(), nullptr);
-            if (std::isinf(value)) return fail("real out of range");
+            if (std::isinf(value))
+                return fail("real out of range");
         } else if (result.ec != std::errc() || result.ptr != last) {
             return fail("malformed number");
         }
@@ -339,7 +392,8 @@ private:
         code = 0;
         for (int i = 0; i < 4; ++i) {
             const int digit = hex_digit(peek());
-            if (digit < 0) return fail("malformed \\u escape");
+            if (digit < 0)
+                return fail("malformed \\u escape");
             code = code * 16 + static_cast<unsigned>(digit);
             ++pos_;
         }
@@ -349,13 +403,15 @@ private:
     bool parse_text(std::string& out) {
         ++pos_;  // opening quote
         for (;;) {
-            if (at_end()) return fail("unterminated text");
+            if (at_end())
+                return fail("unterminated text");
             const auto c = static_cast<unsigned char>(text_[pos_]);
             if (c == '"') {
                 ++pos_;
                 return true;
             }
-            if (c < 0x20 || c == 0x7F) return fail("control character inside a text");
+            if (c < 0x20 || c == 0x7F)
+                return fail("control character inside a text");
             if (c != '\\') {
                 out += static_cast<char>(c);
                 ++pos_;
@@ -365,36 +421,59 @@ private:
             const char escape = peek();
             ++pos_;
             switch (escape) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     unsigned code = 0;
-                    if (!parse_hex4(code)) return false;
-                    if (code >= 0xDC00 && code <= 0xDFFF) return fail("lone surrogate in \\u escape");
+                    if (!parse_hex4(code))
+                        return false;
+                    if (code >= 0xDC00 && code <= 0xDFFF)
+                        return fail("lone surrogate in \\u escape");
                     if (code >= 0xD800 && code <= 0xDBFF) {
                         unsigned low = 0;
-                        if (peek() != '\\' || peek(1) != 'u') return fail("lone surrogate in \\u escape");
+                        if (peek() != '\\' || peek(1) != 'u')
+                            return fail("lone surrogate in \\u escape");
                         pos_ += 2;
-                        if (!parse_hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF) return fail("lone surrogate in \\u escape");
+                        if (!parse_hex4(low))
+                            return false;
+                        if (low < 0xDC00 || low > 0xDFFF)
+                            return fail("lone surrogate in \\u escape");
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
                     utf8_append(out, static_cast<char32_t>(code));
                     break;
                 }
-                default: return fail("unknown escape in text");
+                default:
+                    return fail("unknown escape in text");
             }
         }
     }
 
     bool parse_list(Value& out, int depth) {
-        if (depth > ConfigFile::MAX_DEPTH) return fail("nested too deeply", Status::TooDeep);
+        if (depth > ConfigFile::MAX_DEPTH)
+            return fail("nested too deeply", Status::TooDeep);
         ++pos_;
         ValueList items;
         skip_blank();
@@ -405,7 +484,8 @@ private:
         }
         for (;;) {
             Value item;
-            if (!parse_value(item, depth)) return false;
+            if (!parse_value(item, depth))
+                return false;
             items.push_back(std::move(item));
             skip_blank();
             if (peek() == ',') {
@@ -423,7 +503,8 @@ private:
     }
 
     bool parse_map(Value& out, int depth) {
-        if (depth > ConfigFile::MAX_DEPTH) return fail("nested too deeply", Status::TooDeep);
+        if (depth > ConfigFile::MAX_DEPTH)
+            return fail("nested too deeply", Status::TooDeep);
         ++pos_;
         ValueMap entries;
         skip_blank();
@@ -433,15 +514,19 @@ private:
             return true;
         }
         for (;;) {
-            if (peek() != '"') return fail("expected a quoted key in a map");
+            if (peek() != '"')
+                return fail("expected a quoted key in a map");
             std::string key;
-            if (!parse_text(key)) return false;
+            if (!parse_text(key))
+                return false;
             skip_blank();
-            if (peek() != ':') return fail("expected ':' after a map key");
+            if (peek() != ':')
+                return fail("expected ':' after a map key");
             ++pos_;
             skip_blank();
             Value item;
-            if (!parse_value(item, depth)) return false;
+            if (!parse_value(item, depth))
+                return false;
             entries.set(key, std::move(item));
             skip_blank();
             if (peek() == ',') {
@@ -468,10 +553,14 @@ ConfigFile::Status ConfigFile::load(const std::filesystem::path& path) {
     clear();
     FileRead read = read_file(path, MAX_FILE_BYTES);
     switch (read.status) {
-        case ReadStatus::Ok: return parse(read.bytes);
-        case ReadStatus::NotFound: return Status::NotFound;
-        case ReadStatus::TooLarge: return Status::TooLarge;
-        case ReadStatus::Failed: return Status::ReadFailed;
+        case ReadStatus::Ok:
+            return parse(read.bytes);
+        case ReadStatus::NotFound:
+            return Status::NotFound;
+        case ReadStatus::TooLarge:
+            return Status::TooLarge;
+        case ReadStatus::Failed:
+            return Status::ReadFailed;
     }
     return Status::ReadFailed;
 }
@@ -506,10 +595,12 @@ ConfigFile::Status ConfigFile::parse(std::string_view text) {
                 break;
             }
             parser.skip_one();
-            if (!parser.end_of_line()) break;
+            if (!parser.end_of_line())
+                break;
             current = SIZE_MAX;
             for (std::size_t i = 0; i < parsed.size(); ++i) {
-                if (parsed[i].name == section_name) current = i;
+                if (parsed[i].name == section_name)
+                    current = i;
             }
             if (current == SIZE_MAX) {
                 current = parsed.size();
@@ -534,7 +625,8 @@ ConfigFile::Status ConfigFile::parse(std::string_view text) {
         parser.skip_one();
         parser.skip_spaces();
         Value value;
-        if (!parser.parse_value(value, 0) || !parser.end_of_line()) break;
+        if (!parser.parse_value(value, 0) || !parser.end_of_line())
+            break;
         parsed[current].keys.set(key, std::move(value));
     }
     if (parser.status != Status::Ok) {
@@ -554,7 +646,8 @@ std::string ConfigFile::to_text() const {
     std::string out;
     bool first = true;
     for (const Section& section : sections_) {
-        if (!first) out += '\n';
+        if (!first)
+            out += '\n';
         first = false;
         out += '[';
         out += section.name;
@@ -576,9 +669,11 @@ std::string ConfigFile::format_value(const Value& value) {
 }
 
 bool ConfigFile::valid_name(std::string_view name) {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (char c : name) {
-        if (!is_name_char(c)) return false;
+        if (!is_name_char(c))
+            return false;
     }
     return true;
 }
@@ -591,7 +686,8 @@ bool ConfigFile::set_value(std::string_view section_name, std::string_view key, 
     return true;
 }
 
-Value ConfigFile::get_value(std::string_view section_name, std::string_view key, Value fallback) const {
+Value ConfigFile::get_value(std::string_view section_name, std::string_view key,
+                            Value fallback) const {
     const Value* found = find(section_name, key);
     return found ? *found : fallback;
 }
@@ -616,14 +712,16 @@ bool ConfigFile::erase_section_key(std::string_view section_name, std::string_vi
 
 std::vector<std::string> ConfigFile::get_sections() const {
     std::vector<std::string> names;
-    for (const Section& section : sections_) names.push_back(section.name);
+    for (const Section& section : sections_)
+        names.push_back(section.name);
     return names;
 }
 
 std::vector<std::string> ConfigFile::get_section_keys(std::string_view section_name) const {
     std::vector<std::string> keys;
     if (const Section* found = find_section(section_name)) {
-        for (const auto& entry : found->keys) keys.push_back(entry.first);
+        for (const auto& entry : found->keys)
+            keys.push_back(entry.first);
     }
     return keys;
 }
@@ -636,7 +734,8 @@ void ConfigFile::clear() {
 
 ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
     for (Section& section : sections_) {
-        if (section.name == name) return &section;
+        if (section.name == name)
+            return &section;
     }
     return nullptr;
 }
@@ -646,20 +745,28 @@ const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const
 }
 
 ConfigFile::Section& ConfigFile::section(std::string_view name) {
-    if (Section* found = find_section(name)) return *found;
+    if (Section* found = find_section(name))
+        return *found;
     sections_.push_back(Section{std::string(name), {}});
     return sections_.back();
 }
 
 const char* status_name(ConfigFile::Status status) {
     switch (status) {
-        case ConfigFile::Status::Ok: return "ok";
-        case ConfigFile::Status::NotFound: return "not found";
-        case ConfigFile::Status::ReadFailed: return "read failed";
-        case ConfigFile::Status::TooLarge: return "too large";
-        case ConfigFile::Status::InvalidUtf8: return "invalid UTF-8";
-        case ConfigFile::Status::SyntaxError: return "syntax error";
-        case ConfigFile::Status::TooDeep: return "nested too deeply";
+        case ConfigFile::Status::Ok:
+            return "ok";
+        case ConfigFile::Status::NotFound:
+            return "not found";
+        case ConfigFile::Status::ReadFailed:
+            return "read failed";
+        case ConfigFile::Status::TooLarge:
+            return "too large";
+        case ConfigFile::Status::InvalidUtf8:
+            return "invalid UTF-8";
+        case ConfigFile::Status::SyntaxError:
+            return "syntax error";
+        case ConfigFile::Status::TooDeep:
+            return "nested too deeply";
     }
     return "unknown";
 }

@@ -25,12 +25,12 @@ class ConfigFile {
 public:
     enum class Status {
         Ok,
-        NotFound,      // no file at the path
-        ReadFailed,    // the file exists but could not be read
-        TooLarge,      // over MAX_FILE_BYTES
-        InvalidUtf8,   // the bytes are not well-formed UTF-8
-        SyntaxError,   // see error_line() and error_message()
-        TooDeep,       // lists and maps nested deeper than MAX_DEPTH
+        NotFound,     // no file at the path
+        ReadFailed,   // the file exists but could not be read
+        TooLarge,     // over MAX_FILE_BYTES
+        InvalidUtf8,  // the bytes are not well-formed UTF-8
+        SyntaxError,  // see error_line() and error_message()
+        TooDeep,      // lists and maps nested deeper than MAX_DEPTH
     };
 
     static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;

@@ -54,7 +54,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 // Makes the rename itself durable; failure here is not fatal, the content already is.
 void sync_folder(const std::filesystem::path& folder) {
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }
@@ -66,7 +67,8 @@ FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     FileRead result;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        result.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::NotFound : ReadStatus::Failed;
+        result.status =
+            (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::NotFound : ReadStatus::Failed;
         return result;
     }
     struct stat info {};
@@ -114,7 +116,8 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {
-        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileDescriptor fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) {
             return false;
         }

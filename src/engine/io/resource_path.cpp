@@ -26,7 +26,9 @@ std::filesystem::path resource_root() {
     return error ? std::filesystem::path(".") : current;
 }
 
-void set_resource_root(const std::filesystem::path& root) { root_override() = root; }
+void set_resource_root(const std::filesystem::path& root) {
+    root_override() = root;
+}
 
 std::filesystem::path resource_path(std::string_view program_path) {
     std::filesystem::path path(program_path);

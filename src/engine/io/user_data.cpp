@@ -46,7 +46,8 @@ std::filesystem::path default_user_data_dir() {
 }
 
 std::filesystem::path user_data_dir() {
-    std::filesystem::path folder = override_provider() ? override_provider()() : default_user_data_dir();
+    std::filesystem::path folder =
+        override_provider() ? override_provider()() : default_user_data_dir();
     if (folder.empty()) {
         return {};
     }
