@@ -113,3 +113,18 @@ TEST_F(Recorded, RenderTargetsComeFirstAndStayOutOfTheScreen) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+TEST_F(Recorded, PlainWhiteTextureCountsAsUntextured) {
+    const auto font = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16);
+    add([&](Canvas& c) {
+        c.draw_texture_rect(white_texture(), {0, 0, 50, 50}, false, {1, 0, 0, 0.5f});  // a tinted wash
+        c.draw_string(*font, {4, 20}, "Ação", {});
+    });
+    EXPECT_EQ(screen().draw_count(), 1);
+}
+
+}  // namespace
+}  // namespace mv

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -10,7 +11,8 @@
 namespace mv {
 
 // Decoded images shared by path for the whole run. A path keeps the same id across calls (and
-// across a failed load), so other caches can key on it.
+// across a failed load), so other caches can key on it. Paths are the game's program paths,
+// found below the resource root. Safe to use from loader threads.
 class ImageCache {
 public:
     struct Entry {
@@ -28,9 +30,11 @@ public:
     void clear();
 
 private:
+    std::uint64_t id_locked(const std::string& key);
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, std::uint64_t> ids_;
     std::uint64_t next_id_ = 1;
+    std::mutex mutex_;
 };
 
 }  // namespace mv

@@ -129,7 +129,8 @@ DrawCommand& Canvas::command_for(const TextureRef& texture, bool repeat) {
 void Canvas::add_triangles(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                            const TextureRef& texture, bool repeat) {
     if (vertices.empty() || indices.empty()) return;
-    DrawCommand& cmd = command_for(texture, repeat);
+    // Plain white is no texture at all: such shapes batch with whatever comes next.
+    DrawCommand& cmd = texture == white_texture() ? command_for(nullptr, false) : command_for(texture, repeat);
     const auto base = static_cast<std::uint32_t>(list_.vertices.size());
     for (Vertex v : vertices) {
         v.position = transform_.xform(v.position);

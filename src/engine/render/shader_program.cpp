@@ -7,6 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/io/resource_path.h"
+
 namespace mv {
 namespace {
 
@@ -78,7 +80,7 @@ std::shared_ptr<ShaderProgram> ShaderProgram::load(const std::string& path) {
     std::string file = path;
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".glsl") != 0) file += ".glsl";
     if (auto it = cache.find(file); it != cache.end()) return it->second;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(resource_path(file), std::ios::binary);
     std::shared_ptr<ShaderProgram> program;
     if (in) {
         std::stringstream ss;

@@ -12,6 +12,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/io/resource_path.h"
+
 namespace mv {
 namespace {
 
@@ -65,7 +67,7 @@ std::shared_ptr<Font> Font::load(const std::string& path, int size, int weight) 
     font->size_ = size;
     font->weight_ = weight;
     FT_Face face = nullptr;
-    if (library() && FT_New_Face(library(), path.c_str(), 0, &face) == 0) {
+    if (library() && FT_New_Face(library(), resource_path(path).string().c_str(), 0, &face) == 0) {
         if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
             FT_Done_Face(face);
             face = nullptr;
