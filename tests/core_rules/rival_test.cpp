@@ -237,5 +237,42 @@ TEST(LendaRival, LooksOneReplyAhead) {
     EXPECT_EQ(R::choose_ai_action(lenda_state, "dificil"), (AiMove{"x", 0}));
 }
 
+// The look-ahead takes the reply worst for the rival, and among moves whose worst replies tie,
+// the move's own evaluation decides.
+TEST(LendaRival, WorstReplyThenOwnEvaluation) {
+    struct Case {
+        std::string name;
+        GameState state;
+        AiMove expected;
+    };
+    std::vector<Case> cases;
+
+    // A harmless second card would make cell 0 look best (its reply on cell 2 gives way); the
+    // strong one takes two cards back there.
+    GameState two_replies = eighth_placement();
+    two_replies.hands.human.push_back("z");
+    define(two_replies, "z", {1, 1, 1, 1});
+    cases.push_back({"two replies", two_replies, {"x", 2}});
+
+    // On cell 2, x captures c1 and the reply on cell 0 takes it back; on cell 0 nothing is
+    // captured. Both end 4 to 5, but the capture leaves a better position (+8.3 against -10).
+    GameState own = blank_state({"y"}, {"x"}, "ai");
+    define(own, "x", {5, 5, 5, 5});
+    define(own, "y", {1, 9, 1, 1});
+    define(own, "c1", {5, 1, 5, 5});
+    define(own, "filler", {5, 5, 5, 5});
+    put(own, 1, "c1", "human");
+    const std::pair<int, const char*> owners[] = {{3, "ai"},    {4, "human"}, {5, "ai"},
+                                                  {6, "human"}, {7, "ai"},    {8, "human"}};
+    for (const auto& [cell, owner] : owners) {
+        put(own, cell, "filler", owner);
+    }
+    cases.push_back({"tied replies", own, {"x", 2}});
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(R::choose_ai_action(c.state, "lenda"), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace mirre
