@@ -91,30 +91,58 @@ TEST(NewGame, ShuffleSwapsFromTheTopAndDealsTheFirstFive) {
     EXPECT_EQ(t.hands.human.back(), "human_4__boto_cor_de_rosa");
 }
 
+// The trials draw catalogue rows (table order) right after the shuffle; the strongest candidate
+// within the budget wins, the earliest among equals. Past the scripted rows, each trial takes five
+// consecutive rows, all far above these budgets.
 TEST(NewGame, LegendTrialsDrawCatalogueRowsAfterTheShuffle) {
-    CountingDraws draws;
-    // Shuffle: 23 draws of j = i. Then the first trial draws row 19 (caipora_passiva, limit 2)
-    // three times: the third is dropped and drawn again.
-    for (int i = 23; i >= 1; --i) {
-        draws.script.push_back(i);
+    struct Case {
+        std::string name;
+        std::vector<std::string> deck;
+        std::vector<int> rows;
+        std::vector<std::string> hand;
+    };
+    const std::string passiva = "caipora_passiva";
+    const std::string meia = "teiniagua_meia_transformacao";
+    const Case cases[] = {
+        // Row 19 (caipora_passiva, limit 2) a third time is dropped and drawn again; power 52
+        // within 52.2.
+        {"copy limit",
+         STARTER,
+         {19, 19, 19, 22, 22, 9},
+         {passiva, passiva, meia, meia, "corpo_seco"}},
+        // Two trials of power 52: the first stays.
+        {"earliest among equals",
+         STARTER,
+         {22, 22, 19, 19, 9, 19, 19, 22, 22, 9},
+         {meia, meia, passiva, passiva, "corpo_seco"}},
+        // Player power 60: a candidate of exactly 54 meets the budget.
+        {"budget met exactly",
+         {passiva, passiva, meia, meia, "pai_do_mato"},
+         {19, 19, 22, 22, 4},
+         {passiva, passiva, meia, meia, "boto_cor_de_rosa"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingDraws draws;
+        for (int i = 23; i >= 1; --i) {
+            draws.script.push_back(i);  // a shuffle that keeps the table order
+        }
+        draws.script.insert(draws.script.end(), c.rows.begin(), c.rows.end());
+        const GameState s = R::_new_game_from(draws, "lenda", c.deck);
+        ASSERT_GE(draws.draws.size(), 23u + 48u * 5u + 1u);
+        for (std::size_t k = 23; k + 1 < draws.draws.size(); ++k) {
+            EXPECT_TRUE(draws.draws[k].ranged);
+            EXPECT_EQ(draws.draws[k].from, 0);
+            EXPECT_EQ(draws.draws[k].to, 23);
+        }
+        EXPECT_FALSE(draws.draws.back().ranged);
+        std::vector<std::string> figures;
+        for (const std::string& id : s.hands.ai) {
+            figures.push_back(R::figure_id(id));
+        }
+        EXPECT_EQ(figures, c.hand);
+        EXPECT_EQ(s.hands.ai.front(), "ai_0__" + c.hand.front());
     }
-    for (const int row : {19, 19, 19, 22, 22, 9}) {
-        draws.script.push_back(row);
-    }
-    const GameState s = R::_new_game_from(draws, "lenda", STARTER);
-    ASSERT_GE(draws.draws.size(), 23u + 48u * 5u + 1u);
-    for (std::size_t k = 23; k + 1 < draws.draws.size(); ++k) {
-        EXPECT_TRUE(draws.draws[k].ranged);
-        EXPECT_EQ(draws.draws[k].from, 0);
-        EXPECT_EQ(draws.draws[k].to, 23);
-    }
-    EXPECT_FALSE(draws.draws.back().ranged);
-    // Trial 1 holds caipora_passiva ×2, teiniagua_meia ×2, corpo_seco: power 52 within 52.2.
-    // The later trials take five consecutive rows each, all far above the budget.
-    const std::vector<std::string> expected = {
-        "ai_0__caipora_passiva", "ai_1__caipora_passiva", "ai_2__teiniagua_meia_transformacao",
-        "ai_3__teiniagua_meia_transformacao", "ai_4__corpo_seco"};
-    EXPECT_EQ(s.hands.ai, expected);
 }
 
 TEST(NewGame, SameSeedSameMatch) {

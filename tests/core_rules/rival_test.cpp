@@ -138,6 +138,15 @@ TEST(Evaluation, ExactTenths) {
     put(lucky, 2, "lucky_bottom", "human");  // 5 against the rival's 7
     cases.push_back({"lucky sides count five", lucky, -100 - 17 + 17});
 
+    // Only the side the attacker would turn towards the card counts: a card placed on cell 3
+    // faces cell 0 with its top.
+    GameState top_only = exposed;
+    define(top_only, "h", {9, 1, 1, 1});
+    cases.push_back({"attacker's facing side", top_only, -17});
+    GameState bottom_only = exposed;
+    define(bottom_only, "h", {1, 1, 9, 1});
+    cases.push_back({"attacker's other sides", bottom_only, 0});
+
     GameState empty_hand = exposed;
     empty_hand.hands.human.clear();  // nothing can attack; the score drops by one
     cases.push_back({"empty attacker hand", empty_hand, 100});
