@@ -150,6 +150,9 @@ TEST_F(AudioManagerTest, MatchEventsSoundOncePerKey) {
     advance(0.2);
     audio.on_capture_presented("prenna_zaro", 3, 5, 4);
     EXPECT_EQ(sounding().size(), 4u);
+    advance(0.2);
+    audio.on_capture_presented("another_duel", 3, 5, 4);  // and so is the session
+    EXPECT_EQ(sounding().size(), 5u);
 }
 
 TEST_F(AudioManagerTest, AnEventKeyIsKeptEvenWhenItsCueIsDropped) {

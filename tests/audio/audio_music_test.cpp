@@ -64,6 +64,35 @@ TEST_F(AudioManagerTest, MusicGainForEachContextAndDuck) {
     EXPECT_NEAR(audio.music_player().volume_db(), -6.60f, 0.01f);
 }
 
+TEST_F(AudioManagerTest, EachDuckFadesOverItsOwnTime) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioManager&)> change;
+        double seconds;
+        float from;
+        float to;
+    };
+    const Case cases[] = {
+        {"result duck on", [](AudioManager& a) { a.set_result_duck(true); }, 0.55, -4.44f, -8.59f},
+        {"result duck off", [](AudioManager& a) { a.set_result_duck(false); }, 0.55, -8.59f, -4.44f},
+        {"entrance duck on", [](AudioManager& a) { a.set_card_sequence_duck(true); }, 0.18, -4.44f,
+         -12.84f},
+        {"entrance duck off", [](AudioManager& a) { a.set_card_sequence_duck(false); }, 0.18, -12.84f,
+         -4.44f},
+    };
+    auto& audio = start();
+    audio.start_battle_music(1);
+    advance_in_steps(2.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(audio);
+        advance(c.seconds / 2);
+        EXPECT_NEAR(audio.music_player().volume_db(), (c.from + c.to) / 2, 0.01f);  // sine midpoint
+        advance(c.seconds / 2);
+        EXPECT_NEAR(audio.music_player().volume_db(), c.to, 0.01f);
+    }
+}
+
 TEST_F(AudioManagerTest, TheMenusOwnRequestAtFirstStartChangesNothing) {
     auto& audio = start();
     advance(1.0);

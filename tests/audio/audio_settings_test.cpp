@@ -97,7 +97,11 @@ TEST_F(AudioManagerTest, MigratedLevelsReachTheFileWithTheNextSetter) {
 TEST_F(AudioManagerTest, EverySetterWritesOnceAndAnnouncesEvenWhenUnchanged) {
     auto& audio = start();
     int announced = 0;
-    audio.settings_changed.connect([&] { ++announced; });
+    int writes_when_announced = 0;
+    audio.settings_changed.connect([&] {
+        ++announced;
+        writes_when_announced = settings_writes;  // listeners find the file already written
+    });
     const std::vector<std::pair<const char*, std::function<void()>>> setters{
         {"music level", [&] { audio.set_music_level(audio.music_level); }},
         {"sfx level", [&] { audio.set_sfx_level(audio.sfx_level); }},
@@ -111,9 +115,11 @@ TEST_F(AudioManagerTest, EverySetterWritesOnceAndAnnouncesEvenWhenUnchanged) {
         std::filesystem::remove(settings_path());
         settings_writes = 0;
         announced = 0;
+        writes_when_announced = 0;
         call();
         EXPECT_EQ(settings_writes, 1);
         EXPECT_EQ(announced, 1);
+        EXPECT_EQ(writes_when_announced, 1);
         EXPECT_TRUE(std::filesystem::exists(settings_path()));
     }
 }
