@@ -214,7 +214,7 @@ void MirreCard::build_layers() {
     _player_background = mv::load_texture(PLAYER_CARD_BACKGROUND);
     _enemy_background = mv::load_texture(ENEMY_CARD_BACKGROUND);
     using Fill = CardLayer::Fill;
-    auto add = [this](mv::Node* parent, const char* name, Fill fill) {
+    auto add = [](mv::Node* parent, const char* name, Fill fill) {
         auto* layer = parent->make_child<CardLayer>(name, fill);
         return layer;
     };
