@@ -17,8 +17,16 @@ void BM_HandOfTenFacesFrame(benchmark::State& state) {
     mv::SceneHarness harness({1280, 720});
     auto* screen = harness.tree().root()->make_child<mv::Control>("Screen");
     screen->set_size({1280, 720});
-    const char* ids[] = {"cuca", "saci_perere", "iara", "boitata", "caipora",
-                         "lobisomem", "curupira", "mapinguari", "caipora_enfurecida", "teiniagua_meia_transformacao"};
+    const char* ids[] = {"cuca",
+                         "saci_perere",
+                         "iara",
+                         "boitata",
+                         "caipora",
+                         "lobisomem",
+                         "curupira",
+                         "mapinguari",
+                         "caipora_enfurecida",
+                         "teiniagua_meia_transformacao"};
     std::vector<mirre::MirreCard*> faces;
     for (int i = 0; i < 10; ++i) {
         auto face = std::make_unique<mirre::MirreCard>();

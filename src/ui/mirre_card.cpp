@@ -36,18 +36,22 @@ constexpr float SHEEN_END = 1.75f;
 const mv::Font& card_font(int size) {
     static std::unordered_map<int, mv::FontRef> fonts;
     auto& slot = fonts[size];
-    if (!slot) slot = mv::Font::load(CARD_FONT, size, 700);
+    if (!slot)
+        slot = mv::Font::load(CARD_FONT, size, 700);
     return *slot;
 }
 
 Rect2 fit_keep_aspect(Vec2 box, Vec2 picture) {
-    if (picture.x <= 0 || picture.y <= 0) return {{}, box};
+    if (picture.x <= 0 || picture.y <= 0)
+        return {{}, box};
     const float k = std::min(box.x / picture.x, box.y / picture.y);
     const Vec2 size = picture * k;
     return {(box - size) * 0.5f, size};
 }
 
-mv::MaterialRef program(const char* path) { return mv::ShaderMaterial::with_program(path); }
+mv::MaterialRef program(const char* path) {
+    return mv::ShaderMaterial::with_program(path);
+}
 
 }  // namespace
 
@@ -56,7 +60,8 @@ mv::MaterialRef program(const char* path) { return mv::ShaderMaterial::with_prog
 std::string_view card_art_path(std::string_view card_or_figure_id) {
     const std::string figure = PrennaZaroRules::figure_id(card_or_figure_id);
     for (const CardArtEntry& entry : CARD_ART)
-        if (entry.figure_id == figure) return entry.path;
+        if (entry.figure_id == figure)
+            return entry.path;
     return {};
 }
 
@@ -78,17 +83,20 @@ void CardLayer::_draw(mv::Canvas& canvas) {
             canvas.draw_texture_rect(texture, {{}, size});
             break;
         case Fill::Fit:
-            if (texture) canvas.draw_texture_rect(texture, fit_keep_aspect(size, texture->size()));
+            if (texture)
+                canvas.draw_texture_rect(texture, fit_keep_aspect(size, texture->size()));
             break;
         case Fill::Custom:
-            if (custom) custom(canvas);
+            if (custom)
+                custom(canvas);
             break;
     }
     canvas.set_blend_mode(mv::BlendMode::Mix);
 }
 
 std::optional<Rect2> CardLayer::clip_rect() const {
-    if (!clip) return std::nullopt;
+    if (!clip)
+        return std::nullopt;
     return Rect2({}, size);
 }
 
@@ -102,7 +110,8 @@ MirreCard::MirreCard() : mv::Control("MirreCard") {
 
 MirreCard::~MirreCard() = default;
 
-void MirreCard::configure(std::string id, CardDefinition data, mv::TextureRef texture, std::string owner) {
+void MirreCard::configure(std::string id, CardDefinition data, mv::TextureRef texture,
+                          std::string owner) {
     card_id = std::move(id);
     card_data = std::move(data);
     portrait = std::move(texture);
@@ -119,7 +128,8 @@ Rect2 MirreCard::art_window() const {
 }
 
 Vec2 MirreCard::badge_center(Direction direction) const {
-    static constexpr Vec2 fractions[4] = {{0.5f, 0.175f}, {0.88f, 0.5f}, {0.5f, 0.89f}, {0.12f, 0.5f}};
+    static constexpr Vec2 fractions[4] = {
+        {0.5f, 0.175f}, {0.88f, 0.5f}, {0.5f, 0.89f}, {0.12f, 0.5f}};
     return size() * fractions[static_cast<int>(direction)];
 }
 
@@ -143,7 +153,9 @@ Vec2 MirreCard::visual_offset() const {
     return size() * shift * a - size() * ((visual_scale() - 1.0f) * 0.5f);
 }
 
-Rect2 MirreCard::visual_extent() const { return {visual_offset(), size() * visual_scale()}; }
+Rect2 MirreCard::visual_extent() const {
+    return {visual_offset(), size() * visual_scale()};
+}
 
 Rect2 MirreCard::outer_extent() const {
     const float w = size().x, h = size().y;
@@ -155,12 +167,14 @@ Rect2 MirreCard::outer_extent() const {
 Rect2 MirreCard::complete_art_rect() const {
     const Vec2 s = size();
     float w = s.x;
-    if (portrait && portrait->size().y > 0) w = s.y * portrait->size().x / portrait->size().y;
+    if (portrait && portrait->size().y > 0)
+        w = s.y * portrait->size().x / portrait->size().y;
     return {(s.x - w) * 0.5f, 0.0f, w, s.y};
 }
 
 Vec2 MirreCard::complete_ring_center(Direction direction) const {
-    static constexpr Vec2 fractions[4] = {{0.5f, 0.052f}, {0.91f, 0.5f}, {0.5f, 0.964f}, {0.087f, 0.5f}};
+    static constexpr Vec2 fractions[4] = {
+        {0.5f, 0.052f}, {0.91f, 0.5f}, {0.5f, 0.964f}, {0.087f, 0.5f}};
     const Rect2 r = complete_art_rect();
     return r.position + r.size * fractions[static_cast<int>(direction)];
 }
@@ -177,7 +191,8 @@ TitleFit MirreCard::fit_title(std::string_view title, float width, float height)
     int size = std::clamp(static_cast<int>(std::lround(0.075f * width)), 6, 26);
     while (size > 6) {
         const mv::Font& f = card_font(size);
-        if (f.string_width(title) <= avail_w && f.line_height() <= avail_h) break;
+        if (f.string_width(title) <= avail_w && f.line_height() <= avail_h)
+            break;
         --size;
     }
     const mv::Font& font = card_font(size);
@@ -190,14 +205,18 @@ TitleFit MirreCard::fit_title(std::string_view title, float width, float height)
 }
 
 mv::TextureRef MirreCard::framed_portrait(const mv::TextureRef& source) {
-    if (!source) return nullptr;
+    if (!source)
+        return nullptr;
     static std::unordered_map<std::uint64_t, mv::TextureRef> crops;
-    if (auto it = crops.find(source->id()); it != crops.end()) return it->second;
+    if (auto it = crops.find(source->id()); it != crops.end())
+        return it->second;
     mv::TextureRef result = source;
     if (const auto& image = source->image(); image && !image->empty()) {
         const mv::Rect2i used = image->used_rect();
-        const bool whole = used.x == 0 && used.y == 0 && used.w == image->width() && used.h == image->height();
-        if (used.has_area() && !whole) result = mv::Texture::from_image(image->crop(used));
+        const bool whole =
+            used.x == 0 && used.y == 0 && used.w == image->width() && used.h == image->height();
+        if (used.has_area() && !whole)
+            result = mv::Texture::from_image(image->crop(used));
     }
     crops.emplace(source->id(), result);
     return result;
@@ -230,7 +249,8 @@ void MirreCard::build_layers() {
     _window = add(this, "SceneWindow", Fill::Custom);
     _window->clip = true;
     _art = add(_window, "CardArt", Fill::Fit);
-    _art->set_texture_filter(complete_card_art ? mv::TextureFilter::Linear : mv::TextureFilter::Nearest);
+    _art->set_texture_filter(complete_card_art ? mv::TextureFilter::Linear
+                                               : mv::TextureFilter::Nearest);
     _light_material = program("src/ui/ownership_light");
     if (prismatic) {
         _prism = add(_window, "PrismaticPortrait", Fill::Fit);
@@ -259,23 +279,29 @@ void MirreCard::build_layers() {
 
 void MirreCard::_enter_tree() {
     mv::Control::_enter_tree();
-    if (!_layers_built) build_layers();
+    if (!_layers_built)
+        build_layers();
     set_process(true);
     _update_focus_priority();
     refresh();
 }
 
-void MirreCard::_size_changed() { refresh(); }
+void MirreCard::_size_changed() {
+    refresh();
+}
 
 void MirreCard::_process(double delta) {
-    if (const AudioManager* audio = AudioManager::get()) reduced_motion = audio->reduced_motion;
+    if (const AudioManager* audio = AudioManager::get())
+        reduced_motion = audio->reduced_motion;
     apply_reduced_motion();
-    if (!reduced_motion && is_visible_in_tree()) _elapsed += delta;
+    if (!reduced_motion && is_visible_in_tree())
+        _elapsed += delta;
     refresh();
 }
 
 void MirreCard::apply_reduced_motion() {
-    if (!reduced_motion) return;
+    if (!reduced_motion)
+        return;
     if (_highlight_tween) {
         stop(_highlight_tween);
     }
@@ -303,27 +329,33 @@ void MirreCard::apply_reduced_motion() {
 
 int MirreCard::running_animations() const {
     int n = 0;
-    for (const auto* t : {&_highlight_tween, &_zoom_tween, &_capture_tween, &_sheen_tween, &_burst_tween,
-                          &_prism_capture_tween})
-        if (*t && t->get()->is_valid()) ++n;
+    for (const auto* t : {&_highlight_tween, &_zoom_tween, &_capture_tween, &_sheen_tween,
+                          &_burst_tween, &_prism_capture_tween})
+        if (*t && t->get()->is_valid())
+            ++n;
     return n;
 }
 
-CardLayer* MirreCard::layer(std::string_view name) const { return find_child_as<CardLayer>(name, true); }
+CardLayer* MirreCard::layer(std::string_view name) const {
+    return find_child_as<CardLayer>(name, true);
+}
 
 void MirreCard::refresh() {
     queue_redraw();
-    if (!_layers_built) return;
-    CardLayer* all[] = {_halo, _background, _wash, _window, _art, _prism, _capture_flash, _frame, _decoration,
-                        _reflection};
+    if (!_layers_built)
+        return;
+    CardLayer* all[] = {_halo,  _background,    _wash,  _window,     _art,
+                        _prism, _capture_flash, _frame, _decoration, _reflection};
     const Vec2 size = this->size();
     if (!portrait || size.x < 1.0f) {
         for (CardLayer* l : all)
-            if (l) l->hide();
+            if (l)
+                l->hide();
         return;
     }
     for (CardLayer* l : all)
-        if (l) l->queue_redraw();
+        if (l)
+            l->queue_redraw();
 
     const Color owner = owner_colour();
     _light_material->set_parameter("owner_colour", owner);
@@ -344,7 +376,8 @@ void MirreCard::refresh() {
     if (concealed) {
         // A face-down card is nothing but its back, which the face draws itself.
         for (CardLayer* l : all)
-            if (l) l->hide();
+            if (l)
+                l->hide();
         return;
     }
 
@@ -369,7 +402,8 @@ void MirreCard::refresh() {
     _art->show();
 
     if (complete_card_art) {
-        for (CardLayer* l : {_background, _wash, _frame, _reflection}) l->hide();
+        for (CardLayer* l : {_background, _wash, _frame, _reflection})
+            l->hide();
         place(_window, o, d);
         place(_art, {}, d);
         _art->texture = portrait;
@@ -390,8 +424,10 @@ void MirreCard::refresh() {
         }
         return;
     }
-    if (_prism) _prism->hide();
-    if (_capture_flash) _capture_flash->hide();
+    if (_prism)
+        _prism->hide();
+    if (_capture_flash)
+        _capture_flash->hide();
 
     const mv::TextureRef& ground = card_owner == "ai" ? _enemy_background : _player_background;
     _background->show();
@@ -404,7 +440,8 @@ void MirreCard::refresh() {
 
     const Rect2 a = art_window();
     place(_window, o + a.position * s, a.size * s);
-    const std::string figure = card_data.id.empty() ? PrennaZaroRules::figure_id(card_id) : card_data.id;
+    const std::string figure =
+        card_data.id.empty() ? PrennaZaroRules::figure_id(card_id) : card_data.id;
     const float zoom = figure == "caipora" ? 1.1f : 1.0f;
     const Vec2 art_size = a.size * s * zoom;
     place(_art, (a.size * s - art_size) * 0.5f, art_size);
@@ -427,18 +464,24 @@ void MirreCard::refresh() {
 }
 
 void MirreCard::_draw(mv::Canvas& canvas) {
-    if (!_layers_built || !concealed || !portrait || size().x < 1.0f) return;
+    if (!_layers_built || !concealed || !portrait || size().x < 1.0f)
+        return;
     canvas.draw_texture_rect(portrait, visual_extent());
 }
 
 // ---- decoration ----------------------------------------------------------------------------
 
-bool MirreCard::shows_ticks() const { return selected || has_focus(); }
+bool MirreCard::shows_ticks() const {
+    return selected || has_focus();
+}
 
 void MirreCard::draw_decoration(mv::Canvas& canvas) const {
-    if (concealed || !portrait) return;
-    if (complete_card_art) draw_complete_indicators(canvas);
-    else draw_standard_decoration(canvas);
+    if (concealed || !portrait)
+        return;
+    if (complete_card_art)
+        draw_complete_indicators(canvas);
+    else
+        draw_standard_decoration(canvas);
 }
 
 void MirreCard::draw_ticks(mv::Canvas& c, Rect2 r) const {
@@ -450,7 +493,8 @@ void MirreCard::draw_ticks(mv::Canvas& c, Rect2 r) const {
         {{b.x, b.y - L}, {b.x, b.y}, {b.x - L, b.y}},
         {{a.x + L, b.y}, {a.x, b.y}, {a.x, b.y - L}},
     };
-    for (const auto& corner : corners) c.draw_polyline(corner, TEXT_COLOUR, 2.0f, true);
+    for (const auto& corner : corners)
+        c.draw_polyline(corner, TEXT_COLOUR, 2.0f, true);
 }
 
 void MirreCard::draw_digit(mv::Canvas& c, Direction direction, float radius) const {
@@ -463,7 +507,8 @@ void MirreCard::draw_digit(mv::Canvas& c, Direction direction, float radius) con
     const Vec2 center = badge_center(direction);
     const Vec2 offset{-2.5f * g, 3.5f * g};
     if (roulette_direction == direction) {
-        c.set_transform(mv::Transform2D::translation(center) * mv::Transform2D::rotation(roulette_angle));
+        c.set_transform(mv::Transform2D::translation(center) *
+                        mv::Transform2D::rotation(roulette_angle));
         c.draw_string(font, offset.round(), text, style);
         c.reset_transform();
     } else {
@@ -491,40 +536,49 @@ void MirreCard::draw_standard_decoration(mv::Canvas& c) const {
     const float outline = std::max(1.0f, 0.003f * size.x);
     for (Direction dir : DIRECTIONS) {
         const Vec2 ctr = badge_center(dir);
-        const Vec2 diamond[4] = {ctr + Vec2{0, -r}, ctr + Vec2{r, 0}, ctr + Vec2{0, r}, ctr + Vec2{-r, 0}};
+        const Vec2 diamond[4] = {ctr + Vec2{0, -r}, ctr + Vec2{r, 0}, ctr + Vec2{0, r},
+                                 ctr + Vec2{-r, 0}};
         Color fill = BADGE_FILL, line = BADGE_OUTLINE;
-        if (std::find(comparison_badges.begin(), comparison_badges.end(), dir) != comparison_badges.end()) {
-            const Color dark{comparison_colour.r * 0.45f, comparison_colour.g * 0.45f, comparison_colour.b * 0.45f,
-                             1.0f};
+        if (std::find(comparison_badges.begin(), comparison_badges.end(), dir) !=
+            comparison_badges.end()) {
+            const Color dark{comparison_colour.r * 0.45f, comparison_colour.g * 0.45f,
+                             comparison_colour.b * 0.45f, 1.0f};
             fill = mv::lerp_color(BADGE_FILL, dark, comparison_glow);
-            line = mv::lerp_color(BADGE_OUTLINE, comparison_colour.with_alpha(1.0f), comparison_glow);
+            line =
+                mv::lerp_color(BADGE_OUTLINE, comparison_colour.with_alpha(1.0f), comparison_glow);
         }
         c.draw_colored_polygon(diamond, fill);
         c.draw_polyline(diamond, line, outline, true, true);
         draw_digit(c, dir, r);
     }
-    if (shows_ticks()) draw_ticks(c, {{}, size});
+    if (shows_ticks())
+        draw_ticks(c, {{}, size});
 }
 
 void MirreCard::draw_complete_indicators(mv::Canvas& c) const {
     const Rect2 art = complete_art_rect();
-    if (shows_ticks()) draw_ticks(c, art);
-    if (comparison_glow <= 0.0f) return;
+    if (shows_ticks())
+        draw_ticks(c, art);
+    if (comparison_glow <= 0.0f)
+        return;
     const float radius = 0.067f * art.size.x;
     const float width = std::max(1.0f, 0.014f * size().x);
     for (Direction dir : comparison_badges)
-        c.draw_circle(complete_ring_center(dir), radius, comparison_colour.with_alpha(comparison_glow), false, width,
-                      true, 24);
+        c.draw_circle(complete_ring_center(dir), radius,
+                      comparison_colour.with_alpha(comparison_glow), false, width, true, 24);
 }
 
 // ---- interaction and effects ---------------------------------------------------------------
 
 void MirreCard::stop(std::shared_ptr<mv::Tween>& handle) {
-    if (handle) handle->kill();
+    if (handle)
+        handle->kill();
     handle.reset();
 }
 
-std::shared_ptr<mv::Tween> MirreCard::start_tween() { return mv::create_tween(*this); }
+std::shared_ptr<mv::Tween> MirreCard::start_tween() {
+    return mv::create_tween(*this);
+}
 
 void MirreCard::set_hover(bool hover) {
     _hover = hover;
@@ -536,8 +590,8 @@ void MirreCard::set_hover(bool hover) {
         } else {
             _zoom_tween = start_tween();
             _zoom_tween
-                ->tween_method<float>([this](float v) { _readable_zoom_amount = v; }, _readable_zoom_amount, target,
-                                      0.18, this)
+                ->tween_method<float>([this](float v) { _readable_zoom_amount = v; },
+                                      _readable_zoom_amount, target, 0.18, this)
                 .set_trans(mv::Trans::Cubic)
                 .set_ease(mv::Ease::Out);
         }
@@ -545,13 +599,22 @@ void MirreCard::set_hover(bool hover) {
     _update_focus_priority();
 }
 
-void MirreCard::_mouse_enter() { set_hover(true); }
-void MirreCard::_mouse_exit() { set_hover(false); }
-void MirreCard::_focus_enter() { _update_focus_priority(); }
-void MirreCard::_focus_exit() { _update_focus_priority(); }
+void MirreCard::_mouse_enter() {
+    set_hover(true);
+}
+void MirreCard::_mouse_exit() {
+    set_hover(false);
+}
+void MirreCard::_focus_enter() {
+    _update_focus_priority();
+}
+void MirreCard::_focus_exit() {
+    _update_focus_priority();
+}
 
 void MirreCard::set_highlighted(bool active) {
-    if (!draggable || active == highlighted) return;
+    if (!draggable || active == highlighted)
+        return;
     highlighted = active;
     _update_focus_priority();
     stop(_highlight_tween);
@@ -563,13 +626,15 @@ void MirreCard::set_highlighted(bool active) {
     }
     _highlight_tween = start_tween();
     _highlight_tween
-        ->tween_method<float>([this](float v) { _highlight_amount = v; }, _highlight_amount, target, 0.24, this)
+        ->tween_method<float>([this](float v) { _highlight_amount = v; }, _highlight_amount, target,
+                              0.24, this)
         .set_trans(mv::Trans::Cubic)
         .set_ease(mv::Ease::Out);
 }
 
 void MirreCard::_update_focus_priority() {
-    if (draggable) set_z_index(highlighted || selected ? 30 : base_z_index);
+    if (draggable)
+        set_z_index(highlighted || selected ? 30 : base_z_index);
     queue_redraw();
 }
 
@@ -587,19 +652,23 @@ void MirreCard::end_comparison() {
 }
 
 void MirreCard::play_ownership_sheen() {
-    if (!ownership_emphasis || reduced_motion || !is_inside_tree()) return;
+    if (!ownership_emphasis || reduced_motion || !is_inside_tree())
+        return;
     if (prismatic) {
         stop(_burst_tween);
         _prism_burst = 1.0f;
         _burst_tween = start_tween();
-        _burst_tween->tween_method<float>([this](float v) { _prism_burst = v; }, 1.0f, 0.0f, 1.15, this)
+        _burst_tween
+            ->tween_method<float>([this](float v) { _prism_burst = v; }, 1.0f, 0.0f, 1.15, this)
             .set_trans(mv::Trans::Cubic)
             .set_ease(mv::Ease::Out);
     }
     stop(_sheen_tween);
     _sheen_progress = SHEEN_START;
     _sheen_tween = start_tween();
-    _sheen_tween->tween_method<float>([this](float v) { _sheen_progress = v; }, SHEEN_START, SHEEN_END, 0.82, this)
+    _sheen_tween
+        ->tween_method<float>([this](float v) { _sheen_progress = v; }, SHEEN_START, SHEEN_END,
+                              0.82, this)
         .set_trans(mv::Trans::Linear);
 }
 
@@ -611,13 +680,15 @@ void MirreCard::illuminate_capture() {
     }
     _capture_light = 1.0f;
     _capture_tween = start_tween();
-    _capture_tween->tween_method<float>([this](float v) { _capture_light = v; }, 1.0f, REST_LIGHT, 0.5, this)
+    _capture_tween
+        ->tween_method<float>([this](float v) { _capture_light = v; }, 1.0f, REST_LIGHT, 0.5, this)
         .set_trans(mv::Trans::Cubic)
         .set_ease(mv::Ease::Out);
 }
 
 void MirreCard::play_prismatic_capture() {
-    if (!prismatic || reduced_motion) return;
+    if (!prismatic || reduced_motion)
+        return;
     stop(_prism_capture_tween);
     stop(_burst_tween);
     _prism_strength = 0.0f;
@@ -629,11 +700,17 @@ void MirreCard::play_prismatic_capture() {
         float from, to;
         double seconds;
     };
-    const Step steps[] = {{0.0f, 1.0f, 0.1}, {1.0f, 0.17f, 0.12}, {0.17f, 1.0f, 0.1}, {1.0f, 0.17f, 0.12},
+    const Step steps[] = {{0.0f, 1.0f, 0.1},
+                          {1.0f, 0.17f, 0.12},
+                          {0.17f, 1.0f, 0.1},
+                          {1.0f, 0.17f, 0.12},
                           {0.17f, 0.0f, 0.16}};
     for (const Step& st : steps)
-        _prism_capture_tween->tween_method<float>(flash, st.from, st.to, st.seconds, this).set_trans(mv::Trans::Linear);
-    _prism_capture_tween->tween_method<float>([this](float v) { _prism_strength = v; }, 0.0f, REST_PRISM, 0.38, this)
+        _prism_capture_tween->tween_method<float>(flash, st.from, st.to, st.seconds, this)
+            .set_trans(mv::Trans::Linear);
+    _prism_capture_tween
+        ->tween_method<float>([this](float v) { _prism_strength = v; }, 0.0f, REST_PRISM, 0.38,
+                              this)
         .set_trans(mv::Trans::Cubic)
         .set_ease(mv::Ease::Out);
 }
@@ -665,16 +742,19 @@ std::unique_ptr<mv::Control> MirreCard::make_preview(std::optional<Vec2> grab_po
 }
 
 std::optional<mv::Value> MirreCard::_get_drag_data(Vec2 local) {
-    if (!draggable || !drag_payload) return std::nullopt;
+    if (!draggable || !drag_payload)
+        return std::nullopt;
     std::optional<mv::Value> payload = drag_payload(card_id, local);
-    if (!payload) return std::nullopt;
+    if (!payload)
+        return std::nullopt;
     set_drag_preview(make_preview(local));
     return payload;
 }
 
 std::vector<mv::TextureRef> MirreCard::tutorial_spotlight_textures() const {
     if (concealed || complete_card_art) {
-        if (portrait) return {portrait};
+        if (portrait)
+            return {portrait};
         return {};
     }
     return {mv::load_texture(card_owner == "ai" ? ENEMY_CARD_BACKGROUND : PLAYER_CARD_BACKGROUND),

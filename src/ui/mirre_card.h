@@ -52,7 +52,8 @@ inline constexpr std::array<CardArtEntry, 24> CARD_ART{{
     {"caipora_passiva", "assets/card_game_new/Personagens/caipora_passiva.png"},
     {"caipora_enfurecida", "assets/card_game_new/Personagens/caipora_enfurecida_carta.png"},
     {"lobisomem_transformado", "assets/card_game_new/Personagens/lobisomem_transformado.png"},
-    {"teiniagua_meia_transformacao", "assets/card_game_new/Personagens/teiniagua_meia_transformacao.png"},
+    {"teiniagua_meia_transformacao",
+     "assets/card_game_new/Personagens/teiniagua_meia_transformacao.png"},
     {"teiniagua_transformada", "assets/card_game_new/Personagens/teiniagua_transformada.png"},
 }};
 
@@ -61,7 +62,8 @@ std::string_view card_art_path(std::string_view card_or_figure_id);
 // The art as a texture, shared by path; null when unknown or missing.
 mv::TextureRef card_art(std::string_view card_or_figure_id);
 
-inline constexpr const char* FRAME_SOURCE = "assets/card_game_new/Asset cards/Frame-Neutro-frente.png";
+inline constexpr const char* FRAME_SOURCE =
+    "assets/card_game_new/Asset cards/Frame-Neutro-frente.png";
 inline constexpr const char* PLAYER_CARD_BACKGROUND =
     "assets/card_game_new/Asset cards/Background-frame-Neutro_Player_frente.png";
 inline constexpr const char* ENEMY_CARD_BACKGROUND =
@@ -117,7 +119,8 @@ public:
 
     bool reduced_motion = false;
 
-    void configure(std::string id, CardDefinition data, mv::TextureRef texture, std::string owner = "human");
+    void configure(std::string id, CardDefinition data, mv::TextureRef texture,
+                   std::string owner = "human");
 
     // ---- geometry, in the face's own coordinates
     mv::Rect2 art_window() const;
@@ -209,8 +212,8 @@ private:
     float _prism_burst = 0.0f;
     float _prism_capture_flash = 0.0f;
 
-    std::shared_ptr<mv::Tween> _highlight_tween, _zoom_tween, _capture_tween, _sheen_tween, _burst_tween,
-        _prism_capture_tween;
+    std::shared_ptr<mv::Tween> _highlight_tween, _zoom_tween, _capture_tween, _sheen_tween,
+        _burst_tween, _prism_capture_tween;
 
     CardLayer* _halo = nullptr;
     CardLayer* _background = nullptr;
@@ -222,8 +225,8 @@ private:
     CardLayer* _frame = nullptr;
     CardLayer* _decoration = nullptr;
     CardLayer* _reflection = nullptr;
-    mv::MaterialRef _halo_material, _light_material, _emblem_material, _prism_material, _tint_material,
-        _reflection_material;
+    mv::MaterialRef _halo_material, _light_material, _emblem_material, _prism_material,
+        _tint_material, _reflection_material;
     mv::TextureRef _frame_texture, _player_background, _enemy_background;
 
     // The last title fit, so a face at rest measures its title once.

@@ -19,24 +19,31 @@ std::shared_ptr<const mv::Image>& cursor_cache() {
 }
 }  // namespace
 
-bool touch_layout() { return mv::uses_touch_layout(); }
+bool touch_layout() {
+    return mv::uses_touch_layout();
+}
 
 void enforce_mobile_landscape() {
     mv::DisplayServer* display = mv::DisplayServer::get();
-    if (!display) return;
+    if (!display)
+        return;
     const bool touch = touch_layout();
-    if (touch && mv::PlatformInfo::is_mobile()) display->set_orientation(mv::ScreenOrientation::Landscape);
+    if (touch && mv::PlatformInfo::is_mobile())
+        display->set_orientation(mv::ScreenOrientation::Landscape);
     // The tree hears of the new canvas with the next frame's window notices.
     display->set_touch_layout(touch);
 }
 
 std::optional<mv::Image> build_cursor_image(const mv::Image* art) {
-    if (!art || art->empty()) return std::nullopt;
+    if (!art || art->empty())
+        return std::nullopt;
     const mv::Rect2i used = art->converted(mv::ImageFormat::Rgba8).used_rect();
     // A fully transparent picture has no visible part to fit: keep the system cursor.
-    if (!used.has_area()) return std::nullopt;
+    if (!used.has_area())
+        return std::nullopt;
     const mv::Image crop = art->converted(mv::ImageFormat::Rgba8).crop(used);
-    const float fit = static_cast<float>(CURSOR_ART_SIZE) / static_cast<float>(std::max(used.w, used.h));
+    const float fit =
+        static_cast<float>(CURSOR_ART_SIZE) / static_cast<float>(std::max(used.w, used.h));
     const int w = std::max(1, static_cast<int>(std::lround(used.w * fit)));
     const int h = std::max(1, static_cast<int>(std::lround(used.h * fit)));
     const mv::Image resized = crop.resized(w, h, mv::ResizeFilter::Nearest);
@@ -53,7 +60,8 @@ void install_crystal_cursor() {
         if (std::optional<mv::Image> built = build_cursor_image(art.image.get()))
             cursor_cache() = std::make_shared<const mv::Image>(std::move(*built));
     }
-    if (!display || !cursor_cache()) return;
+    if (!display || !cursor_cache())
+        return;
     display->set_cursor_image(mv::CursorShape::Arrow, cursor_cache().get(), CURSOR_HOT_SPOT);
     display->set_cursor_image(mv::CursorShape::PointingHand, cursor_cache().get(), CURSOR_HOT_SPOT);
 }
@@ -66,12 +74,15 @@ void release_crystal_cursor() {
     cursor_cache().reset();
 }
 
-const mv::Image* cursor_texture() { return cursor_cache().get(); }
+const mv::Image* cursor_texture() {
+    return cursor_cache().get();
+}
 
 void set_focus_order(const std::vector<mv::Control*>& controls) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         mv::Control* c = controls[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         c->set_focus_mode(mv::FocusMode::All);
         c->set_focus_next(i + 1 < controls.size() && controls[i + 1] ? controls[i + 1] : c);
         c->set_focus_previous(i > 0 && controls[i - 1] ? controls[i - 1] : c);
@@ -81,14 +92,18 @@ void set_focus_order(const std::vector<mv::Control*>& controls) {
 Margins safe_margins(mv::Vec2 viewport_size, int fallback) {
     const Margins plain{fallback, fallback, fallback, fallback};
     mv::DisplayServer* display = mv::DisplayServer::get();
-    if (!mv::PlatformInfo::is_android() || !display) return plain;
+    if (!mv::PlatformInfo::is_android() || !display)
+        return plain;
     const mv::Rect2 safe = display->safe_area();
     const mv::Vec2 screen = display->screen_size();
-    if (safe.size.x <= 0 || safe.size.y <= 0 || screen.x <= 0 || screen.y <= 0) return plain;
+    if (safe.size.x <= 0 || safe.size.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return plain;
     const float sx = viewport_size.x / screen.x, sy = viewport_size.y / screen.y;
-    auto at_least = [fallback](float v) { return std::max(fallback, static_cast<int>(std::lround(v))); };
-    return {at_least(safe.position.x * sx), at_least(safe.position.y * sy), at_least((screen.x - safe.end().x) * sx),
-            at_least((screen.y - safe.end().y) * sy)};
+    auto at_least = [fallback](float v) {
+        return std::max(fallback, static_cast<int>(std::lround(v)));
+    };
+    return {at_least(safe.position.x * sx), at_least(safe.position.y * sy),
+            at_least((screen.x - safe.end().x) * sx), at_least((screen.y - safe.end().y) * sy)};
 }
 
 }  // namespace mirre::MirreVantleUI

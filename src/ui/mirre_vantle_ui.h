@@ -67,8 +67,10 @@ const mv::Image* cursor_texture();
 std::unique_ptr<mv::Label> label(const std::string& text, int size = 16, mv::Color color = IVORY,
                                  bool display = false);
 std::unique_ptr<mv::PanelContainer> panel(mv::Color fill, mv::Color accent, int inset = 2);
-std::shared_ptr<mv::StyleBoxFlat> surface(mv::Color fill, mv::Color border, int radius = 2, int width = 2);
-std::unique_ptr<mv::Button> button(const std::string& text, const std::string& kind = "secondary", int size = 16);
+std::shared_ptr<mv::StyleBoxFlat> surface(mv::Color fill, mv::Color border, int radius = 2,
+                                          int width = 2);
+std::unique_ptr<mv::Button> button(const std::string& text, const std::string& kind = "secondary",
+                                   int size = 16);
 
 // Tab and Shift+Tab follow the list; the ends point at themselves, so the chain does not wrap.
 void set_focus_order(const std::vector<mv::Control*>& controls);

@@ -12,7 +12,8 @@ using mv::Image;
 using mv::Vec2;
 using testing_ui::UiRenderTest;
 
-const char* const CARD_BACK = "assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png";
+const char* const CARD_BACK =
+    "assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png";
 
 struct Average {
     float r = 0, g = 0, b = 0;
@@ -28,13 +29,15 @@ Average average(const Image& img, mv::Rect2i area) {
             a.g += c.g;
             a.b += c.b;
         }
-    if (n) a = {a.r / n, a.g / n, a.b / n};
+    if (n)
+        a = {a.r / n, a.g / n, a.b / n};
     return a;
 }
 
 bool is_colour(const Image& img, int x, int y, Color want, float tol = 0.03f) {
     const Color c = img.get_pixel(x, y);
-    return std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol && std::abs(c.b - want.b) <= tol;
+    return std::abs(c.r - want.r) <= tol && std::abs(c.g - want.g) <= tol &&
+           std::abs(c.b - want.b) <= tol;
 }
 
 // The faces every screen shows, at a desktop and at a touch size.
@@ -46,9 +49,12 @@ TEST_F(UiRenderTest, SnapshotsOfEveryKindOfFace) {
         bool emphasis;
     };
     const Kind kinds[] = {
-        {"player", "saci_perere", "human", true},  {"rival", "lobisomem", "ai", true},
-        {"neutral", "iara", "", false},            {"prismatic", "caipora_enfurecida", "human", true},
-        {"complete_art", "lobisomem_transformado", "ai", false}, {"concealed", "cuca", "ai", false},
+        {"player", "saci_perere", "human", true},
+        {"rival", "lobisomem", "ai", true},
+        {"neutral", "iara", "", false},
+        {"prismatic", "caipora_enfurecida", "human", true},
+        {"complete_art", "lobisomem_transformado", "ai", false},
+        {"concealed", "cuca", "ai", false},
         {"mid_comparison", "boitata", "human", true},
     };
     struct Size {
@@ -65,7 +71,8 @@ TEST_F(UiRenderTest, SnapshotsOfEveryKindOfFace) {
             const Vec2 card{size.card_width, size.card_width * CARD_HEIGHT_RATIO};
             auto made = std::make_unique<MirreCard>();
             CardDefinition data = definition(kind.id);
-            if (std::string(kind.name) == "complete_art") data.finish.clear();  // a plain complete picture
+            if (std::string(kind.name) == "complete_art")
+                data.finish.clear();  // a plain complete picture
             made->configure(kind.id, data, card_art(kind.id), kind.owner);
             made->set_size(card);
             made->set_position({(size.canvas.x - card.x) / 2, (size.canvas.y - card.y) / 2});
@@ -83,9 +90,11 @@ TEST_F(UiRenderTest, SnapshotsOfEveryKindOfFace) {
                 face->selected = true;
             }
             scene->add_child(std::move(made));
-            const Image img = render(size.canvas, std::string("card_") + kind.name + "_" + size.name);
+            const Image img =
+                render(size.canvas, std::string("card_") + kind.name + "_" + size.name);
             // Something of the card is drawn in its middle, nothing far outside it.
-            const int cx = static_cast<int>(size.canvas.x / 2), cy = static_cast<int>(size.canvas.y / 2);
+            const int cx = static_cast<int>(size.canvas.x / 2),
+                      cy = static_cast<int>(size.canvas.y / 2);
             EXPECT_FALSE(is_colour(img, cx, cy, {0.04f, 0.07f, 0.08f, 1}));
             EXPECT_TRUE(is_colour(img, 4, 4, {0.04f, 0.07f, 0.08f, 1}));
             face->queue_free();
@@ -144,9 +153,12 @@ TEST_F(UiRenderTest, GlowProgramWithAmountZeroShowsNothing) {
         const Image img = render({144, 182}, amount == 0.0f ? "glow_amount_0" : "glow_amount_1");
         int lit = 0;
         for (int py = 10; py < 172; ++py)
-            for (int px = 10; px < 134; ++px) lit += is_colour(img, px, py, ground, 0.01f) ? 0 : 1;
-        if (amount == 0.0f) EXPECT_EQ(lit, 0);
-        else EXPECT_GT(lit, 1000);
+            for (int px = 10; px < 134; ++px)
+                lit += is_colour(img, px, py, ground, 0.01f) ? 0 : 1;
+        if (amount == 0.0f)
+            EXPECT_EQ(lit, 0);
+        else
+            EXPECT_GT(lit, 1000);
     }
 }
 

@@ -36,7 +36,8 @@ std::set<const mv::Texture*> textures_drawn(mv::SceneTree& tree) {
     std::set<const mv::Texture*> used;
     for (const mv::RenderPass& pass : frame.passes)
         for (const mv::RenderOp& op : pass.ops)
-            if (op.kind == mv::RenderOp::Kind::Draw && op.index_count > 0) used.insert(op.state.texture.get());
+            if (op.kind == mv::RenderOp::Kind::Draw && op.index_count > 0)
+                used.insert(op.state.texture.get());
     return used;
 }
 
@@ -63,13 +64,15 @@ TEST_F(UiKitTest, GeometryOfAFaceFollowsItsSize) {
                   {Direction::right, {88, 65.5f}},
                   {Direction::bottom, {50, 116.59f}},
                   {Direction::left, {12, 65.5f}}};
-    for (const auto& b : badges) expect_vec_near(face->badge_center(b.dir), b.want);
+    for (const auto& b : badges)
+        expect_vec_near(face->badge_center(b.dir), b.want);
 
     const struct {
         float radius;
         int size;
     } fonts[] = {{6.7f, 9}, {4.0f, 6}, {1.0f, 6}, {20.0f, 28}};
-    for (const auto& f : fonts) EXPECT_EQ(MirreCard::power_font_size(f.radius), f.size) << f.radius;
+    for (const auto& f : fonts)
+        EXPECT_EQ(MirreCard::power_font_size(f.radius), f.size) << f.radius;
 }
 
 TEST_F(UiKitTest, PopOutScaleAndOffsetOnDesktopAndTouch) {
@@ -96,7 +99,8 @@ TEST_F(UiKitTest, PopOutScaleAndOffsetOnDesktopAndTouch) {
         face->_highlight_amount = c.highlight;
         EXPECT_NEAR(face->visual_scale(), c.scale, 1e-5f);
         expect_vec_near(face->visual_offset(), Vec2{100, 131} * c.offset_share);
-        expect_rect_near(face->visual_extent(), {Vec2{100, 131} * c.offset_share, Vec2{100, 131} * c.scale});
+        expect_rect_near(face->visual_extent(),
+                         {Vec2{100, 131} * c.offset_share, Vec2{100, 131} * c.scale});
     }
     face->selected = true;
     face->_update_focus_priority();
@@ -162,7 +166,8 @@ TEST_F(UiKitTest, TitlesAreUpperCasedWithTheirAccents) {
                  {"boitata", "BOITATÁ"},
                  {"bicho_papao", "BICHO-PAPÃO"},
                  {"teiniagua_meia_transformacao", "TEINIAGUÁ MEIA TRANSFORMAÇÃO"}};
-    for (const auto& c : cases) EXPECT_EQ(add_face(c.id)->title_text(), c.title);
+    for (const auto& c : cases)
+        EXPECT_EQ(add_face(c.id)->title_text(), c.title);
     MirreCard* nameless = add_face("cuca");
     nameless->card_data.name.clear();
     nameless->card_id = "human_1__cuca";
@@ -171,7 +176,8 @@ TEST_F(UiKitTest, TitlesAreUpperCasedWithTheirAccents) {
 
 TEST_F(UiKitTest, AConcealedFaceDrawsNothingButItsBack) {
     MirreCard* face = add_face("cuca", "human", {100, 131}, true);
-    const mv::TextureRef back = mv::load_texture("assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png");
+    const mv::TextureRef back = mv::load_texture(
+        "assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png");
     ASSERT_NE(back, nullptr);
     harness.step();
     const std::set<const mv::Texture*> open = textures_drawn(harness.tree());
@@ -206,8 +212,10 @@ TEST_F(UiKitTest, LayersFollowTheFaceKindOwnerAndFigure) {
     MirreCard* passiva = add_face("caipora_passiva");
     MirreCard* prism = add_face("caipora_enfurecida");
     harness.step();
-    EXPECT_EQ(rival->layer("CardIdentityBackground")->texture, mv::load_texture(ENEMY_CARD_BACKGROUND));
-    EXPECT_EQ(neutral->layer("CardIdentityBackground")->texture, mv::load_texture(PLAYER_CARD_BACKGROUND));
+    EXPECT_EQ(rival->layer("CardIdentityBackground")->texture,
+              mv::load_texture(ENEMY_CARD_BACKGROUND));
+    EXPECT_EQ(neutral->layer("CardIdentityBackground")->texture,
+              mv::load_texture(PLAYER_CARD_BACKGROUND));
     EXPECT_EQ(rival->layer("PrismaticPortrait"), nullptr);
 
     // Caipora's art is 10 % larger than its window, which clips it; its other forms are not.
@@ -221,7 +229,8 @@ TEST_F(UiKitTest, LayersFollowTheFaceKindOwnerAndFigure) {
     ASSERT_NE(prism->layer("PrismaticPortrait"), nullptr);
     ASSERT_NE(prism->layer("CompleteCardCaptureFlash"), nullptr);
     EXPECT_EQ(prism->layer("CardArt")->texture, prism->portrait);
-    for (const char* hidden : {"CardIdentityBackground", "ElementalMetalFrame", "EnvironmentReflection"})
+    for (const char* hidden :
+         {"CardIdentityBackground", "ElementalMetalFrame", "EnvironmentReflection"})
         EXPECT_FALSE(prism->layer(hidden)->is_visible()) << hidden;
 
     // The owner programs come with the emphasis; a neutral face would light in the rival colour.
@@ -238,7 +247,8 @@ TEST_F(UiKitTest, LayersFollowTheFaceKindOwnerAndFigure) {
 TEST_F(UiKitTest, ReflectionShowsOnStandardFacesOnlyAndMovesWithVisibleTime) {
     MirreCard* plain = add_face("iara");
     MirreCard* prism = add_face("lobisomem_transformado");
-    for (MirreCard* f : {plain, prism}) f->set_environment_reflection({0.2f, 0.72f, 1.0f, 0.18f});
+    for (MirreCard* f : {plain, prism})
+        f->set_environment_reflection({0.2f, 0.72f, 1.0f, 0.18f});
     harness.step_frames(30);
     EXPECT_TRUE(plain->layer("EnvironmentReflection")->is_visible());
     EXPECT_FALSE(prism->layer("EnvironmentReflection")->is_visible());
@@ -390,17 +400,22 @@ TEST_F(UiKitTest, DragHandsOverThePayloadWithAPreviewThatKeepsTheGrabbedPoint) {
     expect_vec_near(held->position(), face->visual_offset() - grab);
     EXPECT_FALSE(held->highlighted);
     EXPECT_EQ(held->focus_mode(), mv::FocusMode::None);
-    expect_vec_near(face->make_preview()->find_child_as<MirreCard>("HeldCardFace")->position(), {-56, -73.36f});
+    expect_vec_near(face->make_preview()->find_child_as<MirreCard>("HeldCardFace")->position(),
+                    {-56, -73.36f});
 
     EXPECT_TRUE(face->_get_drag_data(grab).has_value());
     EXPECT_EQ(asked, "cuca");
 
-    face->drag_payload = [](const std::string&, Vec2) -> std::optional<mv::Value> { return std::nullopt; };
+    face->drag_payload = [](const std::string&, Vec2) -> std::optional<mv::Value> {
+        return std::nullopt;
+    };
     EXPECT_FALSE(face->_get_drag_data(grab).has_value()) << "refused by the screen";
     face->drag_payload = nullptr;
     EXPECT_FALSE(face->_get_drag_data(grab).has_value());
     face->draggable = false;
-    face->drag_payload = [](const std::string&, Vec2) -> std::optional<mv::Value> { return mv::Value(1); };
+    face->drag_payload = [](const std::string&, Vec2) -> std::optional<mv::Value> {
+        return mv::Value(1);
+    };
     EXPECT_FALSE(face->_get_drag_data(grab).has_value()) << "only hand cards drag";
 }
 
@@ -409,10 +424,13 @@ TEST_F(UiKitTest, TutorialSpotlightTextures) {
     MirreCard* complete = add_face("caipora_enfurecida");
     MirreCard* hidden = add_face("cuca");
     hidden->concealed = true;
-    hidden->portrait = mv::load_texture("assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png");
+    hidden->portrait = mv::load_texture(
+        "assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png");
     EXPECT_THAT(rival->tutorial_spotlight_textures(),
-                ::testing::ElementsAre(mv::load_texture(ENEMY_CARD_BACKGROUND), mv::load_texture(FRAME_SOURCE)));
-    EXPECT_THAT(complete->tutorial_spotlight_textures(), ::testing::ElementsAre(complete->portrait));
+                ::testing::ElementsAre(mv::load_texture(ENEMY_CARD_BACKGROUND),
+                                       mv::load_texture(FRAME_SOURCE)));
+    EXPECT_THAT(complete->tutorial_spotlight_textures(),
+                ::testing::ElementsAre(complete->portrait));
     EXPECT_THAT(hidden->tutorial_spotlight_textures(), ::testing::ElementsAre(hidden->portrait));
 }
 
@@ -420,7 +438,8 @@ TEST(FramedPortrait, CropsToTheUsedRectangleOnceAndKeepsUnreadableArt) {
     mv::Image art(20, 30);
     art.fill({0, 0, 0, 0});
     for (int y = 5; y < 25; ++y)
-        for (int x = 4; x < 12; ++x) art.set_pixel(x, y, {1, 0, 0, 1});
+        for (int x = 4; x < 12; ++x)
+            art.set_pixel(x, y, {1, 0, 0, 1});
     const mv::TextureRef source = mv::Texture::from_image(art);
     const mv::TextureRef crop = MirreCard::framed_portrait(source);
     ASSERT_NE(crop, nullptr);

@@ -16,14 +16,18 @@ namespace mirre::testing_ui {
 class UiRenderTest : public UiKitTest {
 protected:
     static void SetUpTestSuite() {
-        if (gl_) return;
+        if (gl_)
+            return;
         std::string error;
         gl_ = mv::OffscreenRenderer::create(&error).release();
-        if (gl_) mv::testing_support::pin_gl_driver_modules();
-        else skip_reason_ = error;
+        if (gl_)
+            mv::testing_support::pin_gl_driver_modules();
+        else
+            skip_reason_ = error;
     }
     void SetUp() override {
-        if (!gl_) GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
+        if (!gl_)
+            GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
         UiKitTest::SetUp();
     }
 
@@ -33,14 +37,16 @@ protected:
         return dir;
     }
     // Steps a frame (faces lay themselves out while processing), renders, keeps the PNG.
-    mv::Image render(mv::Vec2 size, const std::string& name, mv::Color clear = {0.04f, 0.07f, 0.08f, 1}) {
+    mv::Image render(mv::Vec2 size, const std::string& name,
+                     mv::Color clear = {0.04f, 0.07f, 0.08f, 1}) {
         harness.step();
         mv::Image img = gl_->render(harness.tree(), size, clear);
         img.save_png(output_dir() + "/" + name + ".png");
         return img;
     }
 
-    static inline mv::OffscreenRenderer* gl_ = nullptr;  // kept to the end: drivers dislike re-creation
+    static inline mv::OffscreenRenderer* gl_ =
+        nullptr;  // kept to the end: drivers dislike re-creation
     static inline std::string skip_reason_;
 };
 

@@ -25,7 +25,8 @@ mv::Image art_with_visible_block(int w, int h, mv::Rect2i visible) {
     mv::Image img(w, h);
     img.fill({0, 0, 0, 0});
     for (int y = visible.y; y < visible.y + visible.h; ++y)
-        for (int x = visible.x; x < visible.x + visible.w; ++x) img.set_pixel(x, y, {0.4f, 0.8f, 1.0f, 1.0f});
+        for (int x = visible.x; x < visible.x + visible.w; ++x)
+            img.set_pixel(x, y, {0.4f, 0.8f, 1.0f, 1.0f});
     return img;
 }
 
@@ -49,7 +50,8 @@ TEST_F(ToolkitTest, MissingOrTransparentCursorArtKeepsTheSystemCursor) {
     // Whether or not the picture is shipped, installing never fails and releasing clears it.
     ui::install_crystal_cursor();
     ui::install_crystal_cursor();
-    const auto& hand = harness.display().cursor_images[static_cast<int>(mv::CursorShape::PointingHand)];
+    const auto& hand =
+        harness.display().cursor_images[static_cast<int>(mv::CursorShape::PointingHand)];
     const auto& arrow = harness.display().cursor_images[static_cast<int>(mv::CursorShape::Arrow)];
     if (ui::cursor_texture()) {
         EXPECT_EQ(ui::cursor_texture()->width(), 40);
@@ -75,10 +77,12 @@ TEST_F(ToolkitTest, SafeMarginsFallBackOffAndroidAndScaleTheSafeAreaOnIt) {
     EXPECT_EQ(ui::safe_margins({960, 540}), (ui::Margins{40, 16, 16, 16}));
     EXPECT_EQ(ui::safe_margins({960, 540}, 0), (ui::Margins{40, 0, 0, 0}));
     harness.display().safe = {{0, 0}, {0, 1080}};
-    EXPECT_EQ(ui::safe_margins({960, 540}), (ui::Margins{16, 16, 16, 16})) << "an unusable safe area";
+    EXPECT_EQ(ui::safe_margins({960, 540}), (ui::Margins{16, 16, 16, 16}))
+        << "an unusable safe area";
     harness.display().safe = {{80, 0}, {1840, 1080}};
     harness.display().screen = {0, 1080};
-    EXPECT_EQ(ui::safe_margins({960, 540}), (ui::Margins{16, 16, 16, 16})) << "an unusable screen size";
+    EXPECT_EQ(ui::safe_margins({960, 540}), (ui::Margins{16, 16, 16, 16}))
+        << "an unusable screen size";
 }
 
 TEST_F(ToolkitTest, FocusOrderChainsWithoutWrapping) {
@@ -108,7 +112,8 @@ TEST_F(ToolkitTest, TouchLayoutAndLandscape) {
     EXPECT_TRUE(ui::touch_layout());
     harness.step();
     EXPECT_EQ(harness.tree().canvas_size(), (mv::Vec2{960, 540}));
-    EXPECT_EQ(harness.display().orientation, mv::ScreenOrientation::Any) << "a desktop keeps its orientation";
+    EXPECT_EQ(harness.display().orientation, mv::ScreenOrientation::Any)
+        << "a desktop keeps its orientation";
 
     harness.set_platform({.mobile = true});
     mv::ProjectSettings::get().mobile_preview = false;

@@ -24,7 +24,8 @@ class UiKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("mv_ui_kit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("mv_ui_kit_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         AudioManagerHost host;
@@ -53,8 +54,8 @@ protected:
     }
 
     // A configured face of the given size added to the screen.
-    MirreCard* add_face(std::string_view id, std::string owner = "human", mv::Vec2 size = {100, 131},
-                        bool draggable = false) {
+    MirreCard* add_face(std::string_view id, std::string owner = "human",
+                        mv::Vec2 size = {100, 131}, bool draggable = false) {
         auto face = std::make_unique<MirreCard>();
         face->configure(std::string(id), definition(id), card_art(id), std::move(owner));
         face->draggable = draggable;
