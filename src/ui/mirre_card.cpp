@@ -49,6 +49,15 @@ Rect2 fit_keep_aspect(Vec2 box, Vec2 picture) {
     return {(box - size) * 0.5f, size};
 }
 
+const mv::TextureRef& program_canvas() {
+    static const mv::TextureRef white = [] {
+        mv::Image pixel(1, 1);
+        pixel.fill({1, 1, 1, 1});
+        return mv::Texture::from_image(std::move(pixel));
+    }();
+    return white;
+}
+
 mv::MaterialRef program(const char* path) {
     return mv::ShaderMaterial::with_program(path);
 }
@@ -76,8 +85,9 @@ void CardLayer::_draw(mv::Canvas& canvas) {
     canvas.set_blend_mode(blend);
     switch (fill) {
         case Fill::Colour:
-            // A white picture so that programs get UV over the whole rectangle.
-            canvas.draw_texture_rect(mv::white_texture(), {{}, size}, false, colour);
+            // A picture of our own, not the engine's plain white (which draws untextured), so
+            // that the layer's program gets UV over the whole rectangle.
+            canvas.draw_texture_rect(program_canvas(), {{}, size}, false, colour);
             break;
         case Fill::Stretch:
             canvas.draw_texture_rect(texture, {{}, size});
