@@ -455,3 +455,50 @@ TEST_F(RenderTest, SnapshotOfARegisteredSceneAfterFrames) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// Glyphs added after the atlas page is on the GPU arrive by a partial upload.
+TEST_F(RenderTest, GlyphsAddedLaterReachTheGpu) {
+    const auto first = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 29);
+    const auto later = Font::load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 31);
+    auto lit = [](const Image& img, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = x0; x < x1; ++x) n += img.get_pixel(x, y).r > 0.5f;
+        return n;
+    };
+    auto* item = add([&](Canvas& c) { c.draw_string(*first, {2, 40}, "Mão", {}); });
+    EXPECT_GT(lit(render({128, 64}), 0, 64), 50);
+    item->set_drawing([&](Canvas& c) {
+        c.draw_string(*first, {2, 40}, "Mão", {});
+        c.draw_string(*later, {66, 40}, "Pé", {});
+    });
+    const Image img = render({128, 64});
+    EXPECT_GT(lit(img, 0, 64), 50);
+    EXPECT_GT(lit(img, 64, 128), 50);
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// A program over a plain rect (or a white-texture rect) sees UV run 0..1 across it.
+TEST_F(RenderTest, ProgramsOverPlainRectsGetUvAcrossTheRect) {
+    const auto ramp = ShaderProgram::from_source("test/uv", "void main() { FRAG_COLOR = vec4(UV.x, UV.y, 0.0, 1.0); }");
+    add([](Canvas& c) { c.draw_rect({0, 0, 64, 32}, kWhite); })->set_material(std::make_shared<ShaderMaterial>(ramp));
+    add([](Canvas& c) { c.draw_texture_rect(white_texture(), {0, 32, 64, 32}); })
+        ->set_material(std::make_shared<ShaderMaterial>(ramp));
+    const Image img = render();
+    for (int y : {8, 40}) {
+        EXPECT_LT(img.get_pixel(1, y).r, 0.05f);
+        EXPECT_GT(img.get_pixel(62, y).r, 0.95f);
+        EXPECT_NEAR(img.get_pixel(32, y).r, 0.5f, 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace mv

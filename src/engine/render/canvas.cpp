@@ -212,7 +212,8 @@ void Canvas::draw_rect(const Rect2& rect, const Color& color, bool filled, float
     const Vec2 a = rect.position, b = rect.end();
     const Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
     if (filled) {
-        static const Vec2 uv[4] = {};
+        // UVs span the rect, for programs drawn over plain rects.
+        static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         add_quad(corners, uv, color, nullptr);
         if (antialiased) add_aa_fringe(corners, color, 1.0f);
         return;

@@ -8,14 +8,18 @@ namespace mv {
 namespace {
 
 // The texture that shows an atlas page; re-uploaded when glyphs were added since.
-const TextureRef& page_texture(const AtlasPage& page) {
+const TextureRef& page_texture(int index) {
     static std::unordered_map<std::uint64_t, TextureRef> textures;
+    GlyphAtlas& atlas = GlyphAtlas::global();
+    const AtlasPage& page = atlas.page(index);
     TextureRef& t = textures[page.id];
     if (!t) {
         t = Texture::from_shared_image(page.image);
-        t->white_uv = GlyphAtlas::global().white_uv();
+        t->white_uv = atlas.white_uv();
+        atlas.take_dirty_rows(index);  // the first upload takes the whole page
     }
-    while (t->revision() < page.revision + 1) t->mark_changed();
+    const auto [top, bottom] = atlas.take_dirty_rows(index);
+    t->mark_rows_changed(top, bottom);
     return t;
 }
 
@@ -25,12 +29,11 @@ void Canvas::draw_glyph_run(const Font& font, Vec2 origin, std::string_view text
                             int outline) {
     const ShapedText& shaped = font.shape(text);
     const std::uint32_t c = pack_rgba8(color);
-    const GlyphAtlas& atlas = GlyphAtlas::global();
     const float inv = 1.0f / GlyphAtlas::ATLAS_PAGE_SIZE;
     for (const ShapedGlyph& g : shaped.glyphs) {
         const AtlasGlyph& a = font.glyph(g.index, outline);
         if (a.page < 0) continue;
-        const TextureRef& tex = page_texture(atlas.page(a.page));
+        const TextureRef& tex = page_texture(a.page);
         // Whole pixels keep small text crisp.
         const Vec2 p0{std::round(origin.x + g.x) + a.offset.x, std::round(origin.y + g.y) + a.offset.y};
         const Vec2 p1 = p0 + Vec2{static_cast<float>(a.rect.w), static_cast<float>(a.rect.h)};

@@ -87,6 +87,7 @@ GLuint link(const std::string& fragment_code, std::string* error) {
 struct GlesBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t revision = 0;
+    int width = 0, height = 0;
     std::weak_ptr<Texture> owner;
     ~GpuTexture() {
         if (id) glDeleteTextures(1, &id);
@@ -202,6 +203,17 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     }
     if (slot->revision != texture->revision() && texture->image()) {
         const Image* img = texture->image().get();
+        const auto [top, bottom] = texture->take_changed_rows();
+        // Glyphs added to an atlas page: only the rows they touched.
+        if (slot->id && slot->width == img->width() && slot->height == img->height() &&
+            img->format() == ImageFormat::Rgba8 && bottom > top && (bottom - top) < img->height()) {
+            glBindTexture(GL_TEXTURE_2D, slot->id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, img->width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                            img->data() + static_cast<std::size_t>(top) * img->width() * 4);
+            slot->revision = texture->revision();
+            return slot->id;
+        }
         Image converted;
         if (img->format() != ImageFormat::Rgba8) {
             converted = img->converted(ImageFormat::Rgba8);
@@ -213,6 +225,8 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width(), img->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, img->data());
         slot->revision = texture->revision();
+        slot->width = img->width();
+        slot->height = img->height();
     }
     return slot->id;
 }

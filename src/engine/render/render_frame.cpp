@@ -70,13 +70,14 @@ void PassBuilder::add(const DrawList& list, const Transform2D& transform, const 
     for (const DrawCommand& cmd : list.commands) {
         if (cmd.index_count == 0) continue;
         DrawState state;
-        state.texture = cmd.texture;
+        // Under a program, shapes keep their UVs (0..1 over a rect) and sample plain white.
+        state.texture = cmd.texture || !material ? cmd.texture : white_texture();
         state.filter = cmd.texture ? cmd.filter : TextureFilter::Linear;
         state.repeat = cmd.repeat;
         state.blend = material && material->blend_mode == BlendMode::Add ? BlendMode::Add : cmd.blend;
         state.material = material;
         state.scissor = scissor;
-        const bool untextured = !cmd.texture;
+        const bool untextured = !state.texture;
         RenderOp& op = op_for(state, untextured);
         const Vec2 white = op.state.texture && op.state.texture->white_uv ? *op.state.texture->white_uv : Vec2{};
         // Copy the vertices this command uses, remapping indices to the pass.

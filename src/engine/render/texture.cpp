@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 
@@ -34,6 +35,15 @@ void Texture::set_image(std::shared_ptr<const Image> image) {
     image_ = std::move(image);
     size_ = image_ ? image_->size() : Vec2{};
     ++revision_;
+}
+
+void Texture::mark_rows_changed(int top, int bottom) {
+    top = std::clamp(top, 0, height());
+    bottom = std::clamp(bottom, 0, height());
+    if (bottom <= top) return;
+    ++revision_;
+    if (changed_rows_.second <= changed_rows_.first) changed_rows_ = {top, bottom};
+    else changed_rows_ = {std::min(changed_rows_.first, top), std::max(changed_rows_.second, bottom)};
 }
 
 TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {

@@ -32,8 +32,19 @@ public:
 
     // Replaces the pixels (same or another size); the next frame uploads them.
     void set_image(std::shared_ptr<const Image> image);
-    // The pixels were changed in place (glyph atlases).
-    void mark_changed() { ++revision_; }
+    // The pixels were changed in place (glyph atlases): all of them, or rows [top, bottom) only,
+    // which the backend then uploads alone while the texture keeps its size.
+    void mark_changed() {
+        ++revision_;
+        changed_rows_ = {0, height()};
+    }
+    void mark_rows_changed(int top, int bottom);
+    // Rows changed since the backend last took them.
+    std::pair<int, int> take_changed_rows() {
+        const auto rows = changed_rows_;
+        changed_rows_ = {0, 0};
+        return rows;
+    }
     void set_size(Vec2 size) { size_ = size; }
 
     // A region of plain white, so untextured shapes can share this texture's draw call.
@@ -48,6 +59,7 @@ private:
     Vec2 size_;
     std::shared_ptr<const Image> image_;
     std::uint64_t revision_ = 1;
+    std::pair<int, int> changed_rows_{0, 0};
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -1,5 +1,6 @@
 #include "engine/text/glyph_atlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mv {
@@ -28,6 +29,13 @@ void GlyphAtlas::new_page() {
     next_y_ = WHITE_SIZE + kPad;
 }
 
+std::pair<int, int> GlyphAtlas::take_dirty_rows(int index) {
+    AtlasPage& page = *pages_[index];
+    const std::pair<int, int> rows{page.dirty_top, page.dirty_bottom};
+    page.dirty_top = page.dirty_bottom = 0;
+    return rows;
+}
+
 GlyphAtlas::Slot GlyphAtlas::add(const std::uint8_t* alpha, int width, int height, int pitch) {
     if (width <= 0 || height <= 0) return {};
     const int w = width + kPad, h = height + kPad;
@@ -53,6 +61,13 @@ GlyphAtlas::Slot GlyphAtlas::add(const std::uint8_t* alpha, int width, int heigh
         for (int x = 0; x < width; ++x) dst[x * 4 + 3] = src[x];
     }
     ++page.revision;
+    if (page.dirty_bottom <= page.dirty_top) {
+        page.dirty_top = slot.rect.y;
+        page.dirty_bottom = slot.rect.y + height;
+    } else {
+        page.dirty_top = std::min(page.dirty_top, slot.rect.y);
+        page.dirty_bottom = std::max(page.dirty_bottom, slot.rect.y + height);
+    }
     return slot;
 }
 

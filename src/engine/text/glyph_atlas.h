@@ -15,6 +15,8 @@ struct AtlasPage {
     std::uint64_t id = 0;
     std::shared_ptr<Image> image;
     std::uint64_t revision = 1;  // grows whenever pixels change
+    // Rows written since the drawing side last took them (an empty range when none).
+    int dirty_top = 0, dirty_bottom = 0;
 };
 
 // Shelf packing of glyph bitmaps into 1024 × 1024 pages, shared by every font of the run.
@@ -33,6 +35,8 @@ public:
     // fit at all (a glyph larger than a page).
     Slot add(const std::uint8_t* alpha, int width, int height, int pitch);
     const AtlasPage& page(int index) const { return *pages_[index]; }
+    // The rows [top, bottom) written since the last call (top == bottom: none).
+    std::pair<int, int> take_dirty_rows(int index);
     int page_count() const { return static_cast<int>(pages_.size()); }
     Vec2 white_uv() const { return {WHITE_SIZE * 0.5f / ATLAS_PAGE_SIZE, WHITE_SIZE * 0.5f / ATLAS_PAGE_SIZE}; }
 
