@@ -180,7 +180,7 @@ PlayerProgress::PlayerProgress(Options options) : defer_(std::move(options.defer
 }
 
 void PlayerProgress::load() {
-    // 1. The file. An unreadable one is moved aside rather than overwritten by the fresh start.
+    // An unreadable file is moved aside rather than overwritten by the fresh start.
     mv::ConfigFile file;
     bool file_read = false;
     mv::FileRead read = mv::read_file(save_path_, mv::ConfigFile::MAX_FILE_BYTES);
@@ -201,11 +201,11 @@ void PlayerProgress::load() {
         }
     }
 
-    // 2.
+    // Card back: a known one now, checked for ownership once the wins are in.
     const std::string card_back = read_text(file, "collection", "card_back", BASIC_CARD_BACK);
     selected_card_back = is_card_back(card_back) ? card_back : std::string(BASIC_CARD_BACK);
 
-    // 3, 4.
+    // Tutorial flags and decks come only from a file that was read.
     if (file_read) {
         tutorial_completed = read_bool(file, "onboarding", "tutorial_completed", false);
         tutorial_skip_count =
@@ -213,7 +213,7 @@ void PlayerProgress::load() {
         read_decks(file);
     }
 
-    // 5.
+    // Wins, which decide everything owned below.
     wins.clear();
     if (const Value* stored = read_kind(file, "campaign", "wins", Value::Kind::Map)) {
         for (const auto& [level, count] : stored->as_map()) {
@@ -226,7 +226,7 @@ void PlayerProgress::load() {
     const std::vector<std::string> owned = ProgressionPlan::owned(wins);
     const std::vector<std::string> starters = starter_deck();
 
-    // 6, 7.
+    // Marks. A file without editor marks predates them: every reward owned gets one.
     new_cards = read_marks(file, "cards", is_catalog_id);
     new_editor_cards = read_marks(file, "editor_cards", is_catalog_id);
     if (!read_kind(file, "notifications", "editor_cards", Value::Kind::List)) {
@@ -236,12 +236,11 @@ void PlayerProgress::load() {
         }
     }
 
-    // 8.
     new_backs = read_marks(file, "backs", [](std::string_view path) {
         return is_card_back(path) && path != BASIC_CARD_BACK;
     });
 
-    // 9.
+    // Files from before marks existed: mark what was owned then, and save after this frame.
     bool deferred_save = false;
     if (read_int(file, "notifications", "version", 0, INT64_MIN, INT64_MAX) < 1) {
         for (const std::string& card : owned) {
@@ -256,14 +255,12 @@ void PlayerProgress::load() {
         deferred_save = true;
     }
 
-    // 10.
     bool back_migrated = false;
     if (!owns_card_back(selected_card_back)) {
         selected_card_back = BASIC_CARD_BACK;
         back_migrated = true;
     }
 
-    // 11.
     rewarded_matches.clear();
     if (const Value* stored = read_kind(file, "campaign", "rewarded_matches", Value::Kind::List)) {
         rewarded_matches = texts_of(*stored);
@@ -274,8 +271,9 @@ void PlayerProgress::load() {
         }
     }
 
-    // 12. The backup holds the file byte for byte. Without it the migrated file must not replace
-    // the only copy of the old one, so saving stops until a later start manages the backup.
+    // Files from before the campaign: back the file up byte for byte, then keep only owned cards
+    // and give the first deck the starter cards. Without the backup the migrated file must not
+    // replace the only copy of the old one, so saving stops until a later start manages it.
     const bool campaign_migration =
         read_int(file, "campaign", "version", 0, INT64_MIN, INT64_MAX) < 1;
     if (campaign_migration) {
@@ -290,7 +288,7 @@ void PlayerProgress::load() {
         }
     }
 
-    // 13.
+    // The starter deck of older builds under its old names.
     bool name_migrated = false;
     const std::vector<std::string> legacy(LEGACY_STARTER_DECK.begin(), LEGACY_STARTER_DECK.end());
     for (Deck& deck : decks) {
@@ -307,7 +305,7 @@ void PlayerProgress::load() {
         }
     }
 
-    // 14. The next number also ends above every deck number in use, so new ids stay unique.
+    // The next number also ends above every deck number in use, so new ids stay unique.
     if (file_read) {
         active_deck_id = read_text(file, "decks", "active_id", "");
         next_deck_number = read_int(file, "decks", "next_number", 2, 2, MAX_DECK_NUMBER);
@@ -317,7 +315,7 @@ void PlayerProgress::load() {
     }
     next_deck_number = std::max(next_deck_number, highest_deck_number() + 1);
 
-    // 15.
+    // At least one deck, and an active deck that is valid when any is.
     if (decks.empty()) {
         decks.push_back(Deck{std::string(FIRST_DECK_ID), std::string(STARTER_DECK_NAME), starters,
                              false, false});
@@ -340,7 +338,6 @@ void PlayerProgress::load() {
         }
     }
 
-    // 16.
     if (back_migrated || name_migrated || campaign_migration) {
         _save();
     }
