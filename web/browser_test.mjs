@@ -185,6 +185,8 @@ async function main() {
       await page.goto(args.url, { waitUntil: 'load', timeout: FRAME_TIMEOUT_MS });
       frame = await waitForFrame(page, 'first load');
       check('the page loads and the program reports a drawn frame', []);
+      check('the program knows it is the web build',
+            frame.web === true ? [] : [`its platform query answered web = ${frame.web}`]);
     } catch (error) {
       check('the page loads and the program reports a drawn frame', [error.message]);
     }

@@ -41,8 +41,9 @@ TEST(FrameReport, JsonListsSizeAndEveryProbe) {
     std::vector<mv::FrameProbe> probes(2);
     probes[0] = {10, 20, {255, 0, 7, 128}};
     probes[1] = {30, 40, {0, 0, 0, 255}};
-    EXPECT_EQ(mv::frame_report_json(64, 48, probes),
-              "{\"width\":64,\"height\":48,\"probes\":[[10,20,255,0,7,128],[30,40,0,0,0,255]]}");
+    EXPECT_EQ(mv::frame_report_json(64, 48, probes, true),
+              "{\"width\":64,\"height\":48,\"web\":true,"
+              "\"probes\":[[10,20,255,0,7,128],[30,40,0,0,0,255]]}");
 }
 
 TEST(FrameReport, DesktopWritesTheReportToTheNamedFileAndSaysWhenItCannot) {
@@ -59,7 +60,8 @@ TEST(FrameReport, DesktopWritesTheReportToTheNamedFileAndSaysWhenItCannot) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str().rfind("{\"width\":20,\"height\":10,\"probes\":[[", 0), 0u) << text.str();
+    EXPECT_EQ(text.str().rfind("{\"width\":20,\"height\":10,\"web\":false,\"probes\":[[", 0), 0u)
+        << text.str();
 
     ::setenv("MV_FRAME_REPORT", (folder / "missing" / "frame.json").c_str(), 1);
     EXPECT_FALSE(mv::report_rendered_frame(20, 10));

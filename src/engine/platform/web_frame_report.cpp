@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/platform/platform_info.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -51,9 +53,11 @@ std::vector<FrameProbe> read_frame_probes(int width, int height) {
     return probes;
 }
 
-std::string frame_report_json(int width, int height, const std::vector<FrameProbe>& probes) {
+std::string frame_report_json(int width, int height, const std::vector<FrameProbe>& probes,
+                              bool web) {
     std::string json = "{\"width\":" + std::to_string(width) +
-                       ",\"height\":" + std::to_string(height) + ",\"probes\":[";
+                       ",\"height\":" + std::to_string(height) +
+                       ",\"web\":" + (web ? "true" : "false") + ",\"probes\":[";
     for (std::size_t i = 0; i < probes.size(); ++i) {
         const FrameProbe& p = probes[i];
         if (i > 0)
@@ -69,7 +73,8 @@ std::string frame_report_json(int width, int height, const std::vector<FrameProb
 
 bool report_rendered_frame(int drawable_width, int drawable_height) {
     const std::string json = frame_report_json(drawable_width, drawable_height,
-                                               read_frame_probes(drawable_width, drawable_height));
+                                               read_frame_probes(drawable_width, drawable_height),
+                                               PlatformInfo::is_web());
 #ifdef __EMSCRIPTEN__
     EM_ASM(
         {

@@ -21,7 +21,9 @@ std::vector<FrameProbe> frame_probe_points(int width, int height);
 // Reads the probe points from the frame being drawn (the bound framebuffer, before present).
 std::vector<FrameProbe> read_frame_probes(int width, int height);
 
-std::string frame_report_json(int width, int height, const std::vector<FrameProbe>& probes);
+// `web`: what the platform query says about the build, so the browser test can check it.
+std::string frame_report_json(int width, int height, const std::vector<FrameProbe>& probes,
+                              bool web);
 
 // Publishes the first drawn frame: in the browser to the page (the browser test waits for it), on
 // the desktop to the file that the environment variable MV_FRAME_REPORT names, if any. Call it
