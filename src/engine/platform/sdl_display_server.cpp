@@ -357,6 +357,14 @@ void SdlDisplayServer::poll(std::vector<InputEvent>& input, std::vector<WindowNo
             case SDL_QUIT: close_requested(notices); break;
             case SDL_APP_WILLENTERBACKGROUND: notice(WindowNotice::Type::AppPaused, true); break;
             case SDL_APP_DIDENTERFOREGROUND: notice(WindowNotice::Type::AppResumed, false); break;
+            case SDL_DISPLAYEVENT:
+                if (event.display.event == SDL_DISPLAYEVENT_ORIENTATION) {
+                    WindowNotice n;
+                    n.type = WindowNotice::Type::OrientationChanged;
+                    n.orientation = event.display.data1;  // SDL_DisplayOrientation
+                    notices.push_back(n);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: close_requested(notices); break;
