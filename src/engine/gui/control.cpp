@@ -243,6 +243,25 @@ Transform2D Control::get_transform() const {
 void Control::_parent_changed() {
     CanvasItem::_parent_changed();
     update_rect();
+    _theme_changed();
+}
+
+namespace {
+void propagate_theme_changed(Node& n) {
+    if (auto* c = dynamic_cast<Control*>(&n)) c->_theme_changed();
+    for (const auto& child : n.children()) propagate_theme_changed(*child);
+}
+}  // namespace
+
+void Control::set_theme(std::shared_ptr<Theme> theme) {
+    theme_ = std::move(theme);
+    propagate_theme_changed(*this);
+}
+
+const Theme* Control::find_theme() const {
+    for (const Node* n = this; n; n = n->parent())
+        if (const auto* c = dynamic_cast<const Control*>(n); c && c->theme_) return c->theme_.get();
+    return nullptr;
 }
 
 void Control::_enter_tree() {

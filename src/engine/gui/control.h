@@ -16,6 +16,7 @@
 namespace mv {
 
 class GuiSystem;
+class Theme;
 
 enum class Side { Left = 0, Top = 1, Right = 2, Bottom = 3 };
 enum class MouseFilter { Stop, Pass, Ignore };
@@ -98,6 +99,9 @@ public:
     }
 
     Transform2D get_transform() const override;
+    std::optional<Rect2> clip_rect() const override {
+        return clip_contents_ ? std::optional<Rect2>(Rect2({}, size_)) : std::nullopt;
+    }
     // The control's parent as a control (null when top-level or under a non-control).
     Control* parent_control() const;
     // The rect that anchors refer to: the parent control's size, or the canvas.
@@ -160,6 +164,15 @@ public:
     void set_drag_preview(std::unique_ptr<Control> preview);
     Signal<bool> drag_ended;  // to the source: whether a drop accepted the payload
 
+    // --- theme -----------------------------------------------------------------------------
+    // A theme applies to this control and everything under it until another theme takes over.
+    const std::shared_ptr<Theme>& theme() const { return theme_; }
+    void set_theme(std::shared_ptr<Theme> theme);
+    // The nearest theme at or above this control (crossing layers and plain nodes); null if none.
+    const Theme* find_theme() const;
+    // Called on this control and its descendants when the theme that applies to them changed.
+    virtual void _theme_changed() {}
+
     // --- hooks -------------------------------------------------------------------------------
     virtual Vec2 _get_minimum_size() const { return {}; }
     virtual void _gui_input(const InputEvent&) {}
@@ -195,6 +208,7 @@ private:
     std::array<WeakRef<Control>, 4> neighbors_;
     WeakRef<Control> focus_next_;
     WeakRef<Control> focus_prev_;
+    std::shared_ptr<Theme> theme_;
     std::string tooltip_;
     Vec2 position_;
     Vec2 size_;

@@ -441,7 +441,10 @@ void GuiSystem::settle_layout() {
 
 void GuiSystem::on_phase(FramePhase phase, double delta) {
     if (phase == FramePhase::Advance) hover_time_ += delta;
-    if (phase == FramePhase::Layout) settle_layout();
+    if (phase == FramePhase::Layout) {
+        settle_layout();
+        if (tooltip_presenter) tooltip_presenter(*this);
+    }
 }
 
 namespace {

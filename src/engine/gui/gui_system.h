@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ public:
     Signal<Control*> focus_changed;  // the new owner, or null (scroll views follow it)
     // The first (or last) keyboard-focusable control of the highest layer that has any.
     Control* first_focusable(bool last = false) const;
+    Signal<Control*> focus_changed;  // the new owner, null when none
 
     // --- drag and drop -----------------------------------------------------------------------
     bool is_dragging() const { return dragging_; }
@@ -53,6 +55,8 @@ public:
 
     // --- tooltip and cursor -------------------------------------------------------------------
     double tooltip_delay = 0.5;
+    // Shows the tooltip above every layer (set by the widgets; runs in the layout phase).
+    std::function<void(GuiSystem&)> tooltip_presenter;
     // The hovered control's tooltip once the pointer has rested on it long enough; else empty.
     std::string tooltip_text() const;
     Vec2 tooltip_position() const { return pointer_; }

@@ -54,6 +54,14 @@ public:
     virtual void warp_pointer(Vec2 position) = 0;
     virtual Vec2 pointer_position() const = 0;
 
+    // System clipboard as UTF-8 text (empty when there is none or it holds no text).
+    virtual std::string clipboard_text() const { return clipboard_; }
+    virtual void set_clipboard_text(const std::string& text) { clipboard_ = text; }
+    // Typed text arrives (and an on-screen keyboard shows) only while text input is on;
+    // `caret` is the field's canvas rect, so input method windows can sit beside it.
+    virtual void set_text_input(bool on, Rect2 /*caret*/ = {}) { text_input_ = on; }
+    bool text_input_active() const { return text_input_; }
+
     // Opens http and https addresses in the system browser; anything else is refused.
     virtual bool open_url(const std::string& url) = 0;
 
@@ -83,6 +91,8 @@ protected:
 private:
     ContentScale scale_;
     bool touch_layout_ = false;
+    bool text_input_ = false;
+    std::string clipboard_;
     bool auto_quit_ = false;
     bool quit_requested_ = false;
 };

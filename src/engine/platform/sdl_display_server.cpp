@@ -192,6 +192,29 @@ bool SdlDisplayServer::open_url(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+std::string SdlDisplayServer::clipboard_text() const {
+    char* text = SDL_GetClipboardText();  // never null; empty on failure
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlDisplayServer::set_clipboard_text(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+void SdlDisplayServer::set_text_input(bool on, Rect2 caret) {
+    DisplayServer::set_text_input(on, caret);
+    if (on) {
+        // The rect is in canvas units; input method windows want window coordinates.
+        const Vec2 a = content_scale().canvas_to_window_point(caret.position);
+        const Vec2 b = content_scale().canvas_to_window_point(caret.end());
+        SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+        SDL_SetTextInputRect(&r);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 namespace {
 
 Key key_from_sdl(SDL_Keycode k) {

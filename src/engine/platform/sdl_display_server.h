@@ -47,6 +47,9 @@ public:
     void warp_pointer(Vec2 position) override;
     Vec2 pointer_position() const override;
     bool open_url(const std::string& url) override;
+    std::string clipboard_text() const override;
+    void set_clipboard_text(const std::string& text) override;
+    void set_text_input(bool on, Rect2 caret = {}) override;
 
     void poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) override;
     void swap_buffers() override;
