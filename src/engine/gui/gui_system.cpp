@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/gui/container.h"
+#include "engine/gui/tooltip_popup.h"
 #include "engine/scene/canvas_layer.h"
 
 namespace mv {
@@ -78,7 +79,7 @@ bool is_wheel(MouseButton b) {
 
 }  // namespace
 
-GuiSystem::GuiSystem(SceneTree& tree) : tree_(tree) {}
+GuiSystem::GuiSystem(SceneTree& tree) : tree_(tree) { tooltip_presenter = &TooltipPopup::present; }
 
 GuiSystem::~GuiSystem() = default;
 

@@ -22,6 +22,7 @@ public:
     explicit GuiSystem(SceneTree& tree);
     ~GuiSystem() override;
     static GuiSystem& of(SceneTree& tree) { return tree.system<GuiSystem>(); }
+    SceneTree& tree() const { return tree_; }
 
     // --- picking -----------------------------------------------------------------------------
     // Topmost control under a canvas point that takes the pointer: layers by level (highest
