@@ -1,5 +1,7 @@
 #include "engine/gui/box_container.h"
 
+#include "engine/gui/container_minimum.h"
+
 #include <cmath>
 #include <memory>
 
@@ -41,6 +43,7 @@ Vec2 BoxContainer::_get_minimum_size() const {
 }
 
 void BoxContainer::_sort_children() {
+    refresh_minimum(*this, last_minimum_);
     const std::vector<Control*> kids = sortable_children();
     if (kids.empty()) return;
     const float total = vertical_ ? size().y : size().x;

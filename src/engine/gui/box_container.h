@@ -27,6 +27,7 @@ protected:
     void _sort_children() override;
 
 private:
+    Vec2 last_minimum_;
     bool vertical_;
     int separation_ = 4;
     Alignment alignment_ = Alignment::Begin;

@@ -1,5 +1,7 @@
 #include "engine/gui/grid_container.h"
 
+#include "engine/gui/container_minimum.h"
+
 #include <cmath>
 
 namespace mv {
@@ -90,6 +92,7 @@ Vec2 GridContainer::_get_minimum_size() const {
 }
 
 void GridContainer::_sort_children() {
+    refresh_minimum(*this, last_minimum_);
     Lines l = measure();
     spread(l.widths, l.col_expand, size().x, h_sep_);
     spread(l.heights, l.row_expand, size().y, v_sep_);

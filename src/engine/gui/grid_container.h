@@ -24,6 +24,7 @@ protected:
     void _sort_children() override;
 
 private:
+    Vec2 last_minimum_;
     struct Lines {
         std::vector<float> widths, heights;
         std::vector<bool> col_expand, row_expand;

@@ -6,7 +6,6 @@ namespace mv {
 
 Label::Label(std::string text, std::string name) : Control(std::move(name)), text_(std::move(text)) {
     set_mouse_filter(MouseFilter::Ignore);
-    set_v_size_flags(SIZE_SHRINK_CENTER);
 }
 
 void Label::changed() {
@@ -80,7 +79,8 @@ void Label::set_v_align(VAlign a) {
 std::vector<std::string> Label::wrapped_lines(float width) const {
     const FontRef f = font();
     if (!f || !f->valid()) return {};
-    if (autowrap_) return f->wrap(text_, std::max(1.0f, width));
+    // Before its first layout (no width yet) a wrapped label measures one line per paragraph.
+    if (autowrap_) return f->wrap(text_, width > 0 ? width : 0.0f);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {

@@ -54,8 +54,15 @@ void LineEdit::set_text(std::string_view text) {
     if (max_length_ > 0 && text_.size() > max_length_) text_.resize(max_length_);
     caret_ = text_.size();
     anchor_ = -1;
-    keep_caret_visible();
+    // A field that is not being edited shows the start of its text.
+    if (has_focus()) keep_caret_visible();
+    else scroll_x_ = 0;
     queue_redraw();
+}
+
+void LineEdit::_size_changed() {
+    if (has_focus()) keep_caret_visible();
+    else scroll_x_ = std::clamp(scroll_x_, 0.0f, std::max(0.0f, x_of(text_.size()) - text_rect().size.x + 1));
 }
 
 void LineEdit::set_placeholder(std::string text) {
@@ -279,12 +286,14 @@ void LineEdit::set_text_input(bool on) const {
 
 void LineEdit::_focus_enter() {
     set_text_input(true);
+    keep_caret_visible();
     queue_redraw();
 }
 
 void LineEdit::_focus_exit() {
     set_text_input(false);
     anchor_ = -1;
+    scroll_x_ = 0;
     selecting_ = false;
     queue_redraw();
 }
@@ -315,8 +324,9 @@ void LineEdit::_gui_input(const InputEvent& e) {
     if (e.type != InputEvent::Type::Key || !e.pressed) return;
     // An edit's handler may free the field; nothing touches it afterwards.
     WeakRef<LineEdit> alive(this);
-    // Typed text: the platform's text input, one code point per event.
-    if (e.unicode != 0) {
+    // Typed text comes from the platform's text input as key-less events, one code point each;
+    // the key presses themselves also carry their letter and must not type it a second time.
+    if (e.unicode != 0 && e.key == Key::None) {
         const char32_t c = e.unicode;
         accept_event();
         insert(std::u32string_view(&c, 1));

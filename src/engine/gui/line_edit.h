@@ -60,6 +60,7 @@ public:
     void _focus_enter() override;
     void _focus_exit() override;
     void _theme_changed() override;
+    void _size_changed() override;
 
 private:
     static std::u32string clean(std::u32string_view in);

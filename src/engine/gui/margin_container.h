@@ -21,6 +21,7 @@ protected:
     void _sort_children() override;
 
 private:
+    Vec2 last_minimum_;
     std::array<float, 4> margins_{0, 0, 0, 0};
 };
 
@@ -39,6 +40,7 @@ protected:
     void _sort_children() override;
 
 private:
+    Vec2 last_minimum_;
     bool top_left_ = false;
 };
 

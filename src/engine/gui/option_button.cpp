@@ -22,7 +22,8 @@ OptionButton::OptionButton(std::string name) : Button({}, std::move(name)) {
     item_hover_style = make_flat_style({0.26f, 0.3f, 0.34f, 1}, {}, 0, 2);
 }
 
-OptionButton::~OptionButton() { close_popup(); }
+// An open list outlives its button only until its next frame (it checks its owner then).
+OptionButton::~OptionButton() = default;
 
 void OptionButton::add_item(std::string text, int id) {
     items_.push_back({std::move(text), id < 0 ? static_cast<int>(items_.size()) : id});
@@ -109,7 +110,14 @@ void OptionButton::_draw(Canvas& canvas) {
 DropDownPopup::DropDownPopup(OptionButton& owner) : Control("DropDownPopup"), owner_(&owner) {
     set_focus_mode(FocusMode::All);
     set_mouse_filter(MouseFilter::Stop);
+    set_process(true);
 }
+
+void DropDownPopup::_process(double) {
+    if (!owner_) queue_free();
+}
+
+bool DropDownPopup::_has_point(Vec2 local) const { return owner_ && Control::_has_point(local); }
 
 float DropDownPopup::row_height() const {
     const OptionButton* o = owner_.get();

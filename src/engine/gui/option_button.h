@@ -71,6 +71,8 @@ public:
 
     void _draw(Canvas& canvas) override;
     void _gui_input(const InputEvent& e) override;
+    void _process(double delta) override;
+    bool _has_point(Vec2 local) const override;
 
 private:
     friend class OptionButton;

@@ -1,5 +1,7 @@
 #include "engine/gui/panel_container.h"
 
+#include "engine/gui/container_minimum.h"
+
 #include "engine/gui/margin_container.h"
 
 namespace mv {
@@ -24,6 +26,7 @@ void PanelContainer::_draw(Canvas& canvas) {
 }
 
 void PanelContainer::_sort_children() {
+    refresh_minimum(*this, last_minimum_);
     const Rect2 all{{}, size()};
     const Rect2 r = style_ ? style_->content_rect(all) : all;
     for (Control* c : sortable_children()) fit_child_in_rect(*c, r);

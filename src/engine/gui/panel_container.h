@@ -36,6 +36,7 @@ protected:
     void _sort_children() override;
 
 private:
+    Vec2 last_minimum_;
     StyleBoxRef style_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/gui/scroll_container.h"
 
+#include "engine/gui/container_minimum.h"
+
 #include <cmath>
 
 #include "engine/gui/base_button.h"
@@ -219,6 +221,7 @@ Vec2 ScrollContainer::_get_minimum_size() const {
 }
 
 void ScrollContainer::_sort_children() {
+    refresh_minimum(*this, last_minimum_);
     Control* c = content();
     const Vec2 cm = c ? c->combined_minimum_size() : Vec2{};
     auto wants_bar = [&](Axis a, float content_extent, float view_extent) {

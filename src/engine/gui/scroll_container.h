@@ -76,6 +76,7 @@ protected:
     void _enter_tree() override;
 
 private:
+    Vec2 last_minimum_;
     friend class ScrollBars;
     struct BarLook {
         StyleBoxRef track;

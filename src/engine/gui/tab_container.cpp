@@ -1,5 +1,7 @@
 #include "engine/gui/tab_container.h"
 
+#include "engine/gui/container_minimum.h"
+
 #include <cmath>
 
 #include "engine/render/canvas.h"
@@ -157,10 +159,12 @@ Vec2 TabContainer::_get_minimum_size() const {
 }
 
 void TabContainer::_sort_children() {
+    refresh_minimum(*this, last_minimum_);
     const float top = bar_height();
     Rect2 r{0, top, size().x, std::max(0.0f, size().y - top)};
     if (panel_) r = panel_->content_rect(r);
-    if (Control* p = current_page()) fit_child_in_rect(*p, r);
+    // Hidden pages are laid out too, so their minimum sizes are right before they show.
+    for (Control* p : pages()) fit_child_in_rect(*p, r);
 }
 
 void TabContainer::_draw(Canvas& canvas) {

@@ -53,6 +53,7 @@ protected:
     void _child_order_changed() override;
 
 private:
+    Vec2 last_minimum_;
     std::vector<Control*> pages() const;
     void show_current();
     FontRef caption_font() const { return resolve_font(*this, font_); }
