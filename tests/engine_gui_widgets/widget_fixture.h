@@ -31,11 +31,7 @@ protected:
     void settle() { h.step(); }
     // Text that the platform's text input delivers: one event per code point.
     void type(std::u32string_view text) {
-        for (char32_t c : text) {
-            InputEvent e = InputEvent::key_event(Key::None, true);
-            e.unicode = c;
-            h.display().push_input(e);
-        }
+        h.type_text(text);
         h.step();
     }
     void press_key(Key k, KeyModifiers mods = {}, bool echo = false) {

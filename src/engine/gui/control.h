@@ -99,9 +99,6 @@ public:
     }
 
     Transform2D get_transform() const override;
-    std::optional<Rect2> clip_rect() const override {
-        return clip_contents_ ? std::optional<Rect2>(Rect2({}, size_)) : std::nullopt;
-    }
     // The control's parent as a control (null when top-level or under a non-control).
     Control* parent_control() const;
     // The rect that anchors refer to: the parent control's size, or the canvas.

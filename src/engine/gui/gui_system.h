@@ -38,7 +38,6 @@ public:
     Signal<Control*> focus_changed;  // the new owner, or null (scroll views follow it)
     // The first (or last) keyboard-focusable control of the highest layer that has any.
     Control* first_focusable(bool last = false) const;
-    Signal<Control*> focus_changed;  // the new owner, null when none
 
     // --- drag and drop -----------------------------------------------------------------------
     bool is_dragging() const { return dragging_; }

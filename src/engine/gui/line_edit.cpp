@@ -324,9 +324,8 @@ void LineEdit::_gui_input(const InputEvent& e) {
     if (e.type != InputEvent::Type::Key || !e.pressed) return;
     // An edit's handler may free the field; nothing touches it afterwards.
     WeakRef<LineEdit> alive(this);
-    // Typed text comes from the platform's text input as key-less events, one code point each;
-    // the key presses themselves also carry their letter and must not type it a second time.
-    if (e.unicode != 0 && e.key == Key::None) {
+    // Typed text comes from the platform's text input, one code point per event.
+    if (e.is_text()) {
         const char32_t c = e.unicode;
         accept_event();
         insert(std::u32string_view(&c, 1));
