@@ -1,7 +1,5 @@
 #include "audio/audio_cues.h"
 
-#include <algorithm>
-
 namespace mirre {
 
 float cue_gain_db(std::string_view cue) {
@@ -22,12 +20,12 @@ std::string cue_path(std::string_view cue) {
 }
 
 std::vector<std::string> cue_variant_paths(std::string_view cue) {
-    if (std::find(CUES_WITH_VARIANTS.begin(), CUES_WITH_VARIANTS.end(), cue) ==
-        CUES_WITH_VARIANTS.end()) {
-        return {};
+    for (const CueVariantPaths& entry : CUE_VARIANT_PATHS) {
+        if (entry.cue == cue) {
+            return {entry.paths.begin(), entry.paths.end()};
+        }
     }
-    const std::string base = "assets/current/audio/sfx/" + std::string(cue);
-    return {base + ".wav", base + "_02.wav", base + "_03.wav"};
+    return {};
 }
 
 }  // namespace mirre

@@ -35,9 +35,26 @@ inline constexpr std::array<CueGain, 8> CUE_GAIN_DB = {{
     {"capture_miss", -6.0f},
 }};
 
+struct CueVariantPaths {
+    std::string_view cue;
+    std::array<std::string_view, 3> paths;  // its own file, then its "_02" and "_03" takes
+};
+
 // Cues with alternative takes. The deal and the flip load theirs but always play their own file.
-inline constexpr std::array<std::string_view, 4> CUES_WITH_VARIANTS = {"card_deal", "card_place",
-                                                                       "card_select", "card_flip"};
+inline constexpr std::array<CueVariantPaths, 4> CUE_VARIANT_PATHS = {{
+    {"card_deal",
+     {"assets/current/audio/sfx/card_deal.wav", "assets/current/audio/sfx/card_deal_02.wav",
+      "assets/current/audio/sfx/card_deal_03.wav"}},
+    {"card_place",
+     {"assets/current/audio/sfx/card_place.wav", "assets/current/audio/sfx/card_place_02.wav",
+      "assets/current/audio/sfx/card_place_03.wav"}},
+    {"card_select",
+     {"assets/current/audio/sfx/card_select.wav", "assets/current/audio/sfx/card_select_02.wav",
+      "assets/current/audio/sfx/card_select_03.wav"}},
+    {"card_flip",
+     {"assets/current/audio/sfx/card_flip.wav", "assets/current/audio/sfx/card_flip_02.wav",
+      "assets/current/audio/sfx/card_flip_03.wav"}},
+}};
 
 float cue_gain_db(std::string_view cue);
 bool cue_rotates_variants(std::string_view cue);

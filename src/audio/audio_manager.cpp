@@ -289,15 +289,15 @@ void AudioManager::_load_cues() {
             _cues.emplace(std::string(cue), std::move(sound));
         }
     }
-    for (std::string_view cue : CUES_WITH_VARIANTS) {
+    for (const CueVariantPaths& entry : CUE_VARIANT_PATHS) {
         std::vector<std::shared_ptr<const mv::AudioStream>> sounds;
-        for (const std::string& path : cue_variant_paths(cue)) {
-            if (auto sound = load(path)) {
+        for (std::string_view path : entry.paths) {
+            if (auto sound = load(std::string(path))) {
                 sounds.push_back(std::move(sound));
             }
         }
         if (!sounds.empty()) {
-            _variants.emplace(std::string(cue), std::move(sounds));
+            _variants.emplace(std::string(entry.cue), std::move(sounds));
         }
     }
 }

@@ -42,9 +42,9 @@ public:
         for (std::string_view cue : CUES) {
             files.insert(cue_path(cue));
         }
-        for (std::string_view cue : CUES_WITH_VARIANTS) {
-            for (const auto& path : cue_variant_paths(cue)) {
-                files.insert(path);
+        for (const CueVariantPaths& entry : CUE_VARIANT_PATHS) {
+            for (std::string_view path : entry.paths) {
+                files.insert(std::string(path));
             }
         }
         files.insert(std::string(MUSIC_PATH));
