@@ -93,6 +93,28 @@ TEST_F(AudioManagerTest, EachDuckFadesOverItsOwnTime) {
     }
 }
 
+// The duel turns the entrance duck off at every board rebuild; while it is off already, that must
+// not cut short the result duck's slower fade.
+TEST_F(AudioManagerTest, AnUnchangedEntranceDuckLeavesARunningFadeAlone) {
+    std::vector<float> volumes[2];
+    for (int redundant = 0; redundant < 2; ++redundant) {
+        auto& audio = start();
+        audio.start_battle_music(1);
+        advance_in_steps(2.0);
+        audio.set_result_duck(true);
+        advance(0.2);
+        if (redundant) {
+            audio.set_card_sequence_duck(false);
+        }
+        for (int i = 0; i < 4; ++i) {
+            advance(0.05);
+            volumes[redundant].push_back(audio.music_player().volume_db());
+        }
+        stop_service();
+    }
+    EXPECT_EQ(volumes[0], volumes[1]);
+}
+
 TEST_F(AudioManagerTest, TheMenusOwnRequestAtFirstStartChangesNothing) {
     auto& audio = start();
     advance(1.0);
