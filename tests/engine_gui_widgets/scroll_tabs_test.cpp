@@ -123,6 +123,25 @@ TEST_F(ScrollTest, AFingerMovedPastTwelveUnitsScrollsAndATapPresses) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(ScrollTest, DraggingTheThumbScrollsInProportionAndClickingTheTrackPages) {
+    int started = 0, ended = 0;
+    scroll->scroll_started.connect([&] { ++started; });
+    scroll->scroll_ended.connect([&] { ++ended; });
+    const float bar_x = 300 - scroll->bar_thickness(ScrollContainer::Vertical) / 2;
+    // The thumb is a fifth of the track (100 of 500 shown): 20 high, 80 of travel for 400 of scroll.
+    h.drag({bar_x, 110}, {bar_x, 150});
+    EXPECT_EQ(scroll->v_scroll(), 200);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(ended, 1);
+    h.click({bar_x, 195});  // below the thumb: a page down
+    h.step();
+    EXPECT_EQ(scroll->v_scroll(), 300);
+    h.click({bar_x, 101});
+    h.step();
+    EXPECT_EQ(scroll->v_scroll(), 200);
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(ScrollTest, ATouchThatStartsOnASliderMovesTheSliderOnly) {
     auto* slider = rows[0]->make_child<HSlider>();
     slider->place_at({0, 0, 180, 40});

@@ -153,6 +153,16 @@ TEST_F(DropDownTest, KeyboardOpensMovesChoosesAndCancels) {
     EXPECT_TRUE(list->has_focus());
 }
 
+TEST_F(DropDownTest, WithoutRoomBelowTheListOpensAbove) {
+    list->place_at({100, 560, 220, 40});
+    settle();
+    list->open_popup();
+    ASSERT_TRUE(list->is_popup_open());
+    const Rect2 r = list->popup()->list_rect();
+    EXPECT_EQ(r.end().y, 560);
+    EXPECT_GE(r.position.y, 0);
+}
+
 TEST_F(DropDownTest, TheListClosesWhenItsButtonGoes) {
     h.click(center_of(*list));
     h.step();

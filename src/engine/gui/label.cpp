@@ -9,6 +9,7 @@ Label::Label(std::string text, std::string name) : Control(std::move(name)), tex
 }
 
 void Label::changed() {
+    cache_valid_ = false;
     update_minimum_size();
     queue_redraw();
 }
@@ -79,16 +80,24 @@ void Label::set_v_align(VAlign a) {
 std::vector<std::string> Label::wrapped_lines(float width) const {
     const FontRef f = font();
     if (!f || !f->valid()) return {};
-    // Before its first layout (no width yet) a wrapped label measures one line per paragraph.
-    if (autowrap_) return f->wrap(text_, width > 0 ? width : 0.0f);
+    if (cache_valid_ && cached_font_ == f && (cached_width_ == width || !autowrap_)) return cached_lines_;
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t nl = text_.find('\n', start);
-        lines.push_back(text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+    if (autowrap_) {
+        // Before its first layout (no width yet) a wrapped label measures one line per paragraph.
+        lines = f->wrap(text_, width > 0 ? width : 0.0f);
+    } else {
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t nl = text_.find('\n', start);
+            lines.push_back(text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+            if (nl == std::string::npos) break;
+            start = nl + 1;
+        }
     }
+    cached_lines_ = lines;
+    cached_width_ = width;
+    cached_font_ = f;
+    cache_valid_ = true;
     return lines;
 }
 

@@ -75,6 +75,11 @@ private:
     HAlign h_align_ = HAlign::Left;
     VAlign v_align_ = VAlign::Top;
     float laid_out_width_ = -1;
+    // Measuring asks for the same lines many times per layout pass; the last answer is kept.
+    mutable std::vector<std::string> cached_lines_;
+    mutable float cached_width_ = -1;
+    mutable FontRef cached_font_;
+    mutable bool cache_valid_ = false;
 };
 
 }  // namespace mv
