@@ -453,5 +453,40 @@ TEST(FramedPortrait, CropsToTheUsedRectangleOnceAndKeepsUnreadableArt) {
     EXPECT_EQ(MirreCard::framed_portrait(nullptr), nullptr);
 }
 
+TEST_F(UiKitTest, PointerHoverZoomsAndADragCarriesThePreview) {
+    MirreCard* board = add_face("iara", "ai", {100, 131});
+    board->readable_zoom = true;
+    MirreCard* hand = add_face("cuca", "human", {100, 131}, true);
+    hand->set_position({600, 300});
+    hand->drag_payload = [](const std::string& id, mv::Vec2) -> std::optional<mv::Value> {
+        return mv::Value(std::string("mirre_card:") + id);
+    };
+    harness.step();
+
+    harness.mouse_move({250, 260});
+    harness.step_seconds(0.3);
+    EXPECT_TRUE(board->is_hovered_face());
+    EXPECT_FLOAT_EQ(board->readable_zoom_amount(), 1.0f);
+    EXPECT_NEAR(board->visual_scale(), 1.075f, 1e-5f);
+    EXPECT_TRUE(board->layer("SelectionHalo")->is_visible());
+    harness.mouse_move({20, 20});
+    harness.step_seconds(0.3);
+    EXPECT_FLOAT_EQ(board->readable_zoom_amount(), 0.0f);
+    EXPECT_FALSE(board->layer("SelectionHalo")->is_visible());
+
+    harness.mouse_down({650, 365});
+    for (int i = 1; i <= 4; ++i) {
+        harness.mouse_move({650.0f + 10 * i, 365.0f - 10 * i});
+        harness.step();
+    }
+    ASSERT_TRUE(harness.gui().is_dragging());
+    EXPECT_EQ(harness.gui().drag_data().as_text(), "mirre_card:cuca");
+    ASSERT_NE(harness.gui().drag_preview(), nullptr);
+    EXPECT_EQ(harness.gui().drag_preview()->name(), "HeldCardDragPreview");
+    harness.mouse_up({690, 325});
+    harness.step();
+    EXPECT_FALSE(harness.gui().is_dragging());
+}
+
 }  // namespace
 }  // namespace mirre
