@@ -112,7 +112,7 @@ std::optional<Rect2> CardLayer::clip_rect() const {
 
 // ---- the face ------------------------------------------------------------------------------
 
-MirreCard::MirreCard() : mv::Control("MirreCard") {
+MirreCard::MirreCard() : mv::Button("", "MirreCard") {
     set_focus_mode(mv::FocusMode::All);
     set_cursor_shape(mv::CursorShape::PointingHand);
     comparison_colour = MirreVantleUI::PLAYER_LIGHT;
@@ -288,7 +288,11 @@ void MirreCard::build_layers() {
 }
 
 void MirreCard::_enter_tree() {
-    mv::Control::_enter_tree();
+    mv::Button::_enter_tree();
+    for (mv::ButtonStyle style :
+         {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed,
+          mv::ButtonStyle::Focus, mv::ButtonStyle::Disabled})
+        set_style(style, nullptr);
     if (!_layers_built)
         build_layers();
     set_process(true);
@@ -610,15 +614,19 @@ void MirreCard::set_hover(bool hover) {
 }
 
 void MirreCard::_mouse_enter() {
+    mv::Button::_mouse_enter();
     set_hover(true);
 }
 void MirreCard::_mouse_exit() {
+    mv::Button::_mouse_exit();
     set_hover(false);
 }
 void MirreCard::_focus_enter() {
+    mv::Button::_focus_enter();
     _update_focus_priority();
 }
 void MirreCard::_focus_exit() {
+    mv::Button::_focus_exit();
     _update_focus_priority();
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/card_definition.h"
 #include "engine/base/value.h"
-#include "engine/gui/control.h"
+#include "engine/gui/button.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
@@ -82,8 +82,8 @@ struct TitleFit {
 };
 
 // The one card face of the game: art, title, values, owner light, finish, effects and dragging.
-// It draws itself with child layers that it lays out again every frame.
-class MirreCard : public mv::Control {
+// A button (screens hear `pressed`) that draws itself with child layers, laid out every frame.
+class MirreCard : public mv::Button {
 public:
     // (card id, grab point in face coordinates) → the drag payload, or nothing to refuse.
     using DragPayloadFn = std::function<std::optional<mv::Value>(const std::string&, mv::Vec2)>;
@@ -185,6 +185,8 @@ public:
     void _size_changed() override;
     void _draw(mv::Canvas& canvas) override;
     std::optional<mv::Value> _get_drag_data(mv::Vec2 local) override;
+    // Its screen gives it its size; the empty caption asks for none.
+    mv::Vec2 _get_minimum_size() const override { return {}; }
 
     // The decoration layer's drawing (title, badges, digits, ticks, rings).
     void draw_decoration(mv::Canvas& canvas) const;

@@ -488,5 +488,21 @@ TEST_F(UiKitTest, PointerHoverZoomsAndADragCarriesThePreview) {
     EXPECT_FALSE(harness.gui().is_dragging());
 }
 
+TEST_F(UiKitTest, AFaceIsAButtonThatDrawsOnlyItsLayers) {
+    MirreCard* face = add_face("cuca", "human", {100, 131}, true);
+    int presses = 0;
+    face->pressed.connect([&] { ++presses; });
+    harness.step();
+    for (mv::ButtonStyle s :
+         {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed,
+          mv::ButtonStyle::Focus, mv::ButtonStyle::Disabled})
+        EXPECT_EQ(face->style(s), nullptr);
+    EXPECT_EQ(face->cursor_shape(), mv::CursorShape::PointingHand);
+    harness.click_control(*face);
+    harness.step();
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(face->has_focus());
+}
+
 }  // namespace
 }  // namespace mirre
