@@ -121,6 +121,17 @@ TEST_F(ScrollTest, AFingerMovedPastTwelveUnitsScrollsAndATapPresses) {
     EXPECT_FALSE(rows[0]->is_held());
     EXPECT_EQ(started, 1);
     EXPECT_EQ(ended, 1);
+
+    // A view whose owner scrolls it by touch itself leaves the finger alone.
+    scroll->touch_scroll = false;
+    h.touch_down(0, at);
+    h.step();
+    h.touch_move(0, at - Vec2(0, 40));
+    h.step();
+    h.touch_up(0, at - Vec2(0, 40));
+    h.step();
+    EXPECT_EQ(scroll->v_scroll(), 20);
+    EXPECT_EQ(started, 1);
 }
 
 TEST_F(ScrollTest, DraggingTheThumbScrollsInProportionAndClickingTheTrackPages) {

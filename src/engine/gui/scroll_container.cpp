@@ -357,7 +357,7 @@ void ScrollContainer::_gui_input(const InputEvent& e) {
 void ScrollContainer::_input(const InputEvent& e) {
     if (e.type != InputEvent::Type::Touch && e.type != InputEvent::Type::TouchDrag) return;
     SceneTree* t = tree();
-    if (!t) return;
+    if (!t || (!touch_scroll && finger_ < 0)) return;
     if (e.type == InputEvent::Type::Touch && e.pressed) {
         if (finger_ >= 0 || !is_visible_in_tree() || !global_rect().has_point(e.global_position)) return;
         // A touch that starts on a slider moves the slider, never the view.

@@ -56,6 +56,8 @@ public:
 
     float wheel_step = 0;  // units per wheel notch; 0: an eighth of the view
     float touch_drag_threshold = 12;
+    // Off for views whose content or subclass scrolls them by touch itself.
+    bool touch_scroll = true;
 
     Control* content() const;
     Vec2 viewport_size() const;

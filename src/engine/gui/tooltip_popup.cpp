@@ -51,21 +51,25 @@ void TooltipPopup::present(GuiSystem& gui) {
         if (!layer) return;
         popup = layer->add_child(std::make_unique<TooltipPopup>());
     }
+    if (!popup->is_visible() || popup->label_->text() != text) {
+        // Built again only when the text changes; otherwise it only follows the pointer.
+        const Look& l = look();
+        popup->set_style(l.panel);
+        popup->label_->set_font_size(l.font_size);
+        popup->label_->set_font_color(l.font_color);
+        popup->label_->set_text(text);
+        // One line when it fits, wrapped at max_width otherwise.
+        const FontRef f = popup->label_->font();
+        const float natural = f ? f->string_width(text) : 0;
+        popup->label_->set_autowrap(natural > l.max_width);
+        popup->label_->set_custom_minimum_size({natural > l.max_width ? l.max_width : 0, 0});
+        popup->show();
+        popup->set_size({0, 0});
+        gui.settle_layout();
+        popup->set_size({0, 0});
+        gui.settle_layout();
+    }
     const Look& l = look();
-    popup->set_style(l.panel);
-    popup->label_->set_font_size(l.font_size);
-    popup->label_->set_font_color(l.font_color);
-    popup->label_->set_text(text);
-    // One line when it fits, wrapped at max_width otherwise.
-    const FontRef f = popup->label_->font();
-    const float natural = f ? f->string_width(text) : 0;
-    popup->label_->set_autowrap(natural > l.max_width);
-    popup->label_->set_custom_minimum_size({natural > l.max_width ? l.max_width : 0, 0});
-    popup->show();
-    popup->set_size({0, 0});
-    gui.settle_layout();
-    popup->set_size({0, 0});
-    gui.settle_layout();
     const Vec2 canvas = tree->canvas_size();
     Vec2 at = gui.tooltip_position() + l.offset;
     const Vec2 s = popup->size();
