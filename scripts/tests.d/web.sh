@@ -44,6 +44,19 @@ unit_passed=$(( $(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$summary"
 [ "$unit_failed" -eq 0 ] || tail -n 80 "$work/unit.log"
 echo "unit tests under Node.js: $unit_passed passed, $unit_failed failed"
 
+# The page server's own checks (node:test).
+node --test web/serve_test.mjs >"$work/serve.log" 2>&1 || true
+serve_pass="$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$work/serve.log")"
+serve_fail="$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$work/serve.log")"
+if [ -z "$serve_pass" ] || [ -z "$serve_fail" ]; then
+    cat "$work/serve.log"
+    fail "web/serve_test.mjs did not run (log above)"
+fi
+[ "$serve_fail" -eq 0 ] || cat "$work/serve.log"
+unit_passed=$((unit_passed + serve_pass))
+unit_failed=$((unit_failed + serve_fail))
+echo "page server tests: $serve_pass passed, $serve_fail failed"
+
 page="$(mv_web_default_page)"
 page_dir="build/web/$page"
 target="$(sed -n 's/.*<script async src="\([^"]*\)\.js">.*/\1/p' "$page_dir/index.html")"
