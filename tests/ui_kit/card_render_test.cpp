@@ -162,5 +162,23 @@ TEST_F(UiRenderTest, GlowProgramWithAmountZeroShowsNothing) {
     }
 }
 
+TEST_F(UiRenderTest, BoardBlurSoftensTheScreenBeneathIt) {
+    auto* left = scene->make_child<CardLayer>("White", CardLayer::Fill::Colour);
+    left->size = {32, 64};
+    left->colour = {1, 1, 1, 1};
+    auto* blur = scene->make_child<CardLayer>("Blur", CardLayer::Fill::Colour);
+    blur->size = {64, 64};
+    auto material = mv::ShaderMaterial::with_program("src/ui/soft_board_blur");
+    material->set_parameter("blur_radius", 2.0f);
+    blur->set_material(material);
+    const Image img = render({64, 64}, "soft_board_blur", {0, 0, 0, 1});
+    // Far from the edge the picture keeps its colours; beside it white and black mix.
+    EXPECT_GT(img.get_pixel(4, 32).r, 0.95f);
+    EXPECT_LT(img.get_pixel(60, 32).r, 0.05f);
+    const float near_edge = img.get_pixel(33, 32).r;
+    EXPECT_GT(near_edge, 0.15f);
+    EXPECT_LT(near_edge, 0.85f);
+}
+
 }  // namespace
 }  // namespace mirre
