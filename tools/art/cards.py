@@ -131,7 +131,7 @@ def frame(owner_tint=None, prismatic=False):
     return d.render()
 
 
-def forest_ground(d, rival=False, full=True):
+def forest_ground(d, rival=False, moon_disc=True):
     """Night-forest ground used behind the art (and on the rival back)."""
     if rival:
         sky = d.lin([(0, "#3a1224"), (0.45, "#1d0c22"), (1, "#090814")], 0, 0, 0, 1)
@@ -143,7 +143,9 @@ def forest_ground(d, rival=False, full=True):
     out.append(stars(11 if rival else 7, 60, 260, W - 60, 800, 70, 2.4, "#ffd9c2" if rival else "#e9fff6"))
     halo = d.rad([(0, halo_c, 0.55), (0.35, halo_c, 0.18), (1, halo_c, 0)])
     out.append(f'<path d="{ellipse(W / 2, 640, 560, 520)}" fill="{halo}"/>')
-    if not rival:
+    if not rival and not moon_disc:
+        out.append(d.glow(f'<circle cx="{W * 0.72}" cy="420" r="110" fill="#bff5e4"/>', 70, 0.35))
+    elif not rival:
         moon = d.rad([(0, "#fffbe8"), (0.7, "#f3ecc8"), (1, "#cfe8d6")])
         out.append(d.glow(f'<circle cx="{W * 0.72}" cy="420" r="90" fill="#bff5e4"/>', 40, 0.6))
         out.append(f'<circle cx="{W * 0.72}" cy="420" r="62" fill="{moon}" opacity="0.9"/>')
@@ -169,7 +171,8 @@ def forest_ground(d, rival=False, full=True):
 def background(rival):
     d = Doc(W, H)
     c = d.clip(CARD)
-    d.add(f'<g clip-path="{c}">', forest_ground(d, rival), '</g>')
+    # No moon disc behind the art: several figures bring their own moon.
+    d.add(f'<g clip-path="{c}">', forest_ground(d, rival, moon_disc=False), '</g>')
     return d.render()
 
 
