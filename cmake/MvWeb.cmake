@@ -53,10 +53,12 @@ add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # The engine's portable unit tests, built with the web toolchain and run under Node.js
 # (`ctest --preset web`): the code paths that exist only in the browser build (real-number
-# text, the <coroutine> header, the loader without threads, the C library's files) get tested
-# there. Suites that need threads stay desktop-only. GoogleTest comes from Debian's source copy.
-set(MV_WEB_NODE_TEST_DIRS tests/engine_web tests/engine_anim tests/engine_io
-    CACHE STRING "Test folders the web build also runs under Node.js")
+# text, the <coroutine> header, the loader without threads, the C library's files) and the rules
+# get tested there; the golden matches check that one seed gives one match in the browser too.
+# Suites that need threads or a GL context stay desktop-only. GoogleTest comes from Debian's
+# source copy.
+set(MV_WEB_NODE_TEST_DIRS tests/engine_web tests/engine_anim tests/engine_io tests/engine_base_object
+    tests/engine_base_text tests/core_rules tests/core_progress tests/ui_scenario_catalog)
 set(MV_WEB_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest)")
 
 # Called from the top-level CMakeLists once every module exists.
