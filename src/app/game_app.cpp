@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/game_services.h"
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_server.h"
@@ -72,6 +73,7 @@ int run_game(const AppOptions& options) {
             mv::SceneTree tree;
             tree.set_canvas_size(display->canvas_size());
             tree.set_event_source(display.get());
+            install_player_progress(tree);
             AudioManager* audio_manager = AudioManager::install(tree, audio);
             if (!audio_manager) tree.close_requested.connect([&tree] { tree.quit(); });
             if (options.force_windowed && audio_manager) audio_manager->set_fullscreen(false);
