@@ -135,5 +135,17 @@ TEST_F(ReaderTest, ShrinkingTheWindowGivesTheFaceThatOpeningAtThatSizeGives) {
     EXPECT_NEAR(reader->face()->size().y, 400.0f, 0.01f);
 }
 
+TEST_F(ReaderTest, WithoutACallersRuleTheSpaceKeptAroundTheReaderStays) {
+    InspectionReader* reader = open("iara", {1280, 720}, true, {});
+    EXPECT_EQ(reader->custom_minimum_size(), (Vec2{1160, 580}));
+    harness.resize_window({1000, 600});
+    harness.step();
+    EXPECT_EQ(reader->custom_minimum_size(), (Vec2{880, 460}))
+        << "window less the 120 × 140 kept at opening";
+    harness.resize_window({1920, 1080});
+    harness.step();
+    EXPECT_EQ(reader->custom_minimum_size(), (Vec2{1160, 660})) << "capped";
+}
+
 }  // namespace
 }  // namespace mirre
