@@ -59,8 +59,8 @@ const std::map<std::string_view, BiographyEntry, std::less<>> CardBiographies::E
       "enquanto o pelo cresce e a voz vira rosnado. A lenda do lobisomem chegou com os "
       "colonizadores e ganhou no Brasil versões próprias: em algumas é o filho que nasce depois"
       " de muitas filhas, em outras é castigo por pecado. Esta forma, em que o homem ainda "
-      "aparece dentro do lobo, é uma interpretação do jogo para uma só lenda. Nesta carta a "
-      "mudança está no meio, e ele ainda luta contra ela."}},
+      "aparece dentro do lobo, é uma interpretação do jogo para uma só lenda, e não uma lenda "
+      "própria. Nesta carta a mudança está no meio, e ele ainda luta contra ela."}},
     {"bicho_papao",
      {"Debaixo da cama ou dentro do armário, o Bicho-papão espera o momento em que a criança "
       "fica sozinha no quarto. Ele não tem rosto definido, porque cada família o descreve de um"
@@ -127,7 +127,7 @@ const std::map<std::string_view, BiographyEntry, std::less<>> CardBiographies::E
     {"cavalo_marinho_macho",
      {"Na beira da praia, em noites de mar calmo, pescadores juram ter visto um cavalo-marinho "
       "dourado com uma estrela brilhando na testa. As histórias dizem que ele traz riqueza a "
-      "quem o encontra, mas que ninguém consegue capturá-lo: quem tenta prendê-lo perde a "
+      "quem o encontra, mas que ninguém consegue apanhá-lo: quem tenta prendê-lo perde a "
       "fortuna e às vezes o juízo. Este cavalo-marinho macho é uma interpretação do jogo para "
       "uma única lenda, e não uma lenda diferente da fêmea que o acompanha. Nesta carta ele é o"
       " tesouro que se oferece e escapa, uma promessa que não aceita dono."}},
@@ -149,9 +149,9 @@ const std::map<std::string_view, BiographyEntry, std::less<>> CardBiographies::E
      {"Nesta história criada para o jogo, os caçadores voltaram à mata numa madrugada de névoa,"
       " e o queixada que acompanhava a Caipora não retornou com ela. Desde então a guardiã "
       "percorre a floresta sozinha, com os olhos acesos de luto, e cada armadilha que encontra "
-      "é desfeita com uma fúria que nem os bichos reconhecem. A lenda tradicional fala de uma "
-      "protetora severa, mas esta perda e este rancor são uma interpretação do jogo. Nesta "
-      "carta ela vive entre a justiça e a vingança, e nem ela sabe para onde vai pender."}},
+      "é desfeita com uma fúria que nem os bichos reconhecem. A tradição fala de uma protetora "
+      "severa; esta perda e este rancor são uma interpretação do jogo, não uma lenda à parte. "
+      "Nesta carta ela vive entre a justiça e a vingança, e nem ela sabe para onde vai pender."}},
     {"lobisomem_transformado",
      {"Quando a transformação termina, não resta rosto humano para reconhecer: só olhos "
       "amarelos no mato, um uivo que cala os cachorros e pegadas enormes ao redor do "
@@ -173,8 +173,8 @@ const std::map<std::string_view, BiographyEntry, std::less<>> CardBiographies::E
       "se mostra inteira, com o rubi ardendo na testa. Na lenda, o sacristão de uma vila a "
       "encontrou, apaixonou-se e foi condenado por isso, e a Teiniaguá passou a agir para "
       "libertá-lo dos castigos e do encanto que pesavam sobre o casal. Esta forma acabada é a "
-      "interpretação do jogo para a figura da lenda, o ponto em que a transformação se "
-      "completa. Nesta carta ela é a decisão tomada, uma aliada que enfrenta o perigo por amor."}},
+      "interpretação do jogo para a figura da lenda, e não uma lenda à parte. Nesta carta ela é a "
+      "decisão tomada, uma aliada que enfrenta o perigo por amor."}},
 };
 
 BiographyEntry CardBiographies::entry(std::string_view card_id) {

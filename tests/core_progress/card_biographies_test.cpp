@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ TEST(CardBiographies, EveryParagraphKeepsItsForm) {
         EXPECT_EQ(text.find("  "), std::string::npos);
         for (const std::string& word : words_of(text)) {
             EXPECT_EQ(forbidden.count(word), 0u) << word;
+            // Capturing is what the cards do on the board, in any of its forms ("capturá-lo").
+            EXPECT_NE(word.rfind("captur", 0), 0u) << word;
         }
         EXPECT_TRUE(text.find("carta") != std::string::npos ||
                     text.find("jogo") != std::string::npos)
@@ -82,14 +85,21 @@ TEST(CardBiographies, EveryParagraphKeepsItsForm) {
     }
 }
 
+// The sentence that calls a form the game's interpretation also says it is no legend of its own.
 TEST(CardBiographies, FormsMadeForTheGameSaySo) {
     for (const char* id :
          {"caipora_passiva", "caipora", "caipora_enfurecida", "lobisomem", "lobisomem_transformado",
           "teiniagua_meia_transformacao", "teiniagua_transformada", "cavalo_marinho_macho",
           "cavalo_marinho_femea"}) {
-        EXPECT_NE(CardBiographies::entry(id).biography.find("interpretação do jogo"),
-                  std::string::npos)
-            << id;
+        const std::string text = CardBiographies::entry(id).biography;
+        const std::size_t at = text.find("interpretação do jogo");
+        ASSERT_NE(at, std::string::npos) << id;
+        const std::size_t end_of_previous = text.rfind(". ", at);
+        const std::size_t start = end_of_previous == std::string::npos ? 0 : end_of_previous + 2;
+        const std::string sentence = text.substr(start, text.find('.', at) - start);
+        const std::vector<std::string> words = words_of(sentence);
+        EXPECT_TRUE(std::find(words.begin(), words.end(), "não") != words.end())
+            << id << ": " << sentence;
     }
     EXPECT_NE(
         CardBiographies::entry("caipora_enfurecida").biography.find("história criada para o jogo"),
