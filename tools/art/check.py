@@ -11,7 +11,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     svg, png, w, h, name = line.rstrip("\n").split("\t")
     im = Image.open(png)
     problems = []
-    opaque = name.startswith(("scenario_", "preview_"))
+    opaque = name.startswith(("scenario_", "preview_", "ui_bg_"))
     if im.size != (int(w), int(h)):
         problems.append(f"size {im.size}, want {w}x{h}")
     a = im.convert("RGBA").getchannel("A")

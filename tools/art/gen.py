@@ -30,6 +30,8 @@ def jobs():
     yield from complete.jobs()
     import scenarios
     yield from scenarios.jobs()
+    import ui
+    yield from ui.jobs()
 
 
 def main():
