@@ -11,6 +11,7 @@
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/tab_container.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/game_services.h"
 #include "ui/mirre_card.h"
 #include "ui/mirre_vantle_ui.h"
 
@@ -59,7 +60,9 @@ void InspectionReader::configure(std::unique_ptr<MirreCard> face, const CardDefi
     sections_->set_caption_colors(MirreVantleUI::GOLD, MirreVantleUI::IVORY);
     sections_->set_panel_style(nullptr);
 
-    for (const Page& page : pages_for(data, progress)) {
+    // The game's own store unless the caller named one.
+    const PlayerProgress* store = progress ? progress : player_progress();
+    for (const Page& page : pages_for(data, store)) {
         auto* margin = sections_->make_child<mv::MarginContainer>(page.caption);
         margin->set_margin(mv::Side::Top, 18);
         margin->set_margin(mv::Side::Left, 8);

@@ -41,7 +41,8 @@ public:
 
     InspectionReader();
 
-    // Owns-card answers come from here; null means the service does not exist (no "Liberar").
+    // Owns-card answers come from here; null: the game's PlayerProgress service, and without
+    // one there is no "Liberar" page.
     const PlayerProgress* progress = nullptr;
 
     // Builds the reader around `face` (which it takes). With `sizing`, every later window size

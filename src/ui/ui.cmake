@@ -3,4 +3,4 @@ mv_add_module(ui_kit
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mirre_vantle_ui.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/mirre_card.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/inspection_reader.cpp
-  DEPS core audio engine_gui engine_render engine_text engine_image engine_anim engine_platform)
+  DEPS core ui_services audio engine_gui engine_render engine_text engine_image engine_anim engine_platform)

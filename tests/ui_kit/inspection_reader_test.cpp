@@ -6,6 +6,7 @@
 #include "core/progression_plan.h"
 #include "engine/gui/label.h"
 #include "engine/gui/tab_container.h"
+#include "ui/game_services.h"
 #include "ui_kit_fixture.h"
 
 namespace mirre {
@@ -145,6 +146,19 @@ TEST_F(ReaderTest, WithoutACallersRuleTheSpaceKeptAroundTheReaderStays) {
     harness.resize_window({1920, 1080});
     harness.step();
     EXPECT_EQ(reader->custom_minimum_size(), (Vec2{1160, 660})) << "capped";
+}
+
+TEST_F(ReaderTest, TheGamesProgressServiceAnswersWhenTheCallerNamesNone) {
+    EXPECT_EQ(captions(*open("mapinguari", {1280, 720}, false)),
+              (std::vector<std::string>{"Biografia"}));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "mv_ui_kit_reader_service";
+    std::filesystem::remove_all(folder);
+    ASSERT_NE(install_player_progress(harness.tree(), {folder, {}}), nullptr);
+    EXPECT_EQ(captions(*open("mapinguari", {1280, 720}, false)),
+              (std::vector<std::string>{"Liberar", "Biografia"}));
+    harness.tree().root()->remove_child(harness.tree().service(PLAYER_PROGRESS_SERVICE));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
