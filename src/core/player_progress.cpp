@@ -77,8 +77,15 @@ std::int64_t deck_number(std::string_view id) {
     return number;
 }
 
-// Trimmed again after the cut, so that a name never ends in a blank that the next load would drop.
+// Malformed bytes become U+FFFD, as the file will store them. Trimmed again after the cut, so
+// that a name never ends in a blank that the next load would drop.
 std::string clean_deck_name(std::string_view name) {
+    std::string repaired;
+    if (!mv::utf8_valid(name)) {
+        for (char32_t code_point : mv::utf8_codepoints(name))
+            mv::utf8_append(repaired, code_point);
+        name = repaired;
+    }
     return mv::trim(mv::utf8_substr(mv::trim(name), 0, PlayerProgress::MAX_DECK_NAME_LENGTH));
 }
 

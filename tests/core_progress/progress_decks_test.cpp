@@ -47,7 +47,8 @@ TEST_F(ProgressTest, RenameTrimsCutsAndRefusesBlankNames) {
         {"ção" + std::string(37, 'x'), true,
          "ção" + std::string(29, 'x')},  // 40 code points, 32 kept
         {std::string(31, 'y') + " z", true,
-         std::string(31, 'y')},  // the cut leaves no blank at the end
+         std::string(31, 'y')},                        // the cut leaves no blank at the end
+        {"Fogo\xC3 \xFF", true, "Fogo\uFFFD \uFFFD"},  // stored as the file will hold it
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p.rename_deck("deck_1", c.name), c.accepted) << c.name;
