@@ -7,7 +7,7 @@
 
 namespace mirre::data_files {
 
-inline constexpr bool PICTURES_REQUIRED = false;
+inline constexpr bool PICTURES_REQUIRED = true;
 inline constexpr bool SHADERS_REQUIRED = false;
 
 }  // namespace mirre::data_files

@@ -59,8 +59,14 @@ def _sky(d):
           f'<circle cx="{mx + 28}" cy="{my - 22}" r="10" fill="#c9ded6" opacity="0.5"/>')
 
 
+FIRE = (640, 930)
+
+
 def _fire_spot(d):
-    return fire(d, 560, 930, 90, 150, 0.05, 5)
+    x, y = FIRE
+    logs = "".join(f'<path d="M{x - 70},{y + 6 + i * 4}L{x + 70},{y - 10 + i * 10}" stroke="{c}" stroke-width="16" stroke-linecap="round"/>'
+                   for i, c in enumerate(("#3a2416", "#4a2e1a")))
+    return logs + fire(d, x, y, 90, 150, 0.05, 5)
 
 
 def art():
@@ -69,9 +75,12 @@ def art():
     for depth, frag in layers(d):
         d.add(frag)
         if depth == 0.6:
-            d.add(f'<path d="{ellipse(560, 935, 110, 20)}" fill="#1a0c06"/>', _fire_spot(d))
-            d.add(f'<rect width="{W}" height="{H}" fill="{d.rad([(0, "#ff9a3a", 0.3), (1, "#ff9a3a", 0)], 0.29, 0.86, 0.45)}"/>')
-    d.add(sparks(d, 560, 760, 120, 140, 16, 7, "#ffd27a", 4))
+            d.add(f'<path d="{ellipse(FIRE[0], FIRE[1] + 5, 110, 20)}" fill="#1a0c06"/>', _fire_spot(d))
+            d.add(f'<rect width="{W}" height="{H}" fill="{d.rad([(0, "#ff9a3a", 0.32), (1, "#ff9a3a", 0)], FIRE[0] / W, FIRE[1] / H, 0.5)}"/>')
+            # moonlight pooled on the clearing
+            d.add(f'<path d="{ellipse(1400, 960, 520, 70)}" fill="#bff0e4" opacity="0.10" filter="{d.blur(30)}"/>')
+    d.add(sparks(d, FIRE[0], 760, 120, 140, 16, 7, "#ffd27a", 4))
+    d.add(sparks(d, 1100, 600, 700, 300, 14, 8, "#c8ffb0", 3))
     d.add(f'<rect width="{W}" height="{H}" fill="{d.rad([(0, "#000", 0), (0.7, "#000", 0.1), (1, "#000", 0.5)], 0.6, 0.5, 0.8)}"/>')
     return d.render()
 
@@ -121,7 +130,7 @@ def power_mask():
     d.add(f'<rect width="{W}" height="{H}" fill="#000"/>')
     fig = d.glow(f'<g filter="{_flat(d, "#ffffff")}"><g transform="{FIG}">{"".join(figures.caipora(d)[2:])}</g></g>', sd=24, op=0.55)
     d.add(fig)
-    d.add(d.glow(f'<path d="{ellipse(560, 860, 120, 130)}" fill="#fff"/>', sd=40, op=0.9))
+    d.add(d.glow(f'<path d="{ellipse(FIRE[0], FIRE[1] - 70, 120, 130)}" fill="#fff"/>', sd=40, op=0.9))
     r = random.Random(4)
     motes = "".join(f'<circle cx="{r.uniform(0, W):.0f}" cy="{r.uniform(300, 1000):.0f}" r="{r.uniform(6, 14):.0f}" fill="#fff"/>' for _ in range(24))
     d.add(d.glow(motes, sd=8, op=0.9))

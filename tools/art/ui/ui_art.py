@@ -6,7 +6,7 @@ lettering in Cinzel, warm firelight.
 import math
 import random
 
-from lib import Doc, rrect, diamond, ellipse, smooth, limb, stars, mix, tone, form, canopy, crowns, palm, sparks
+from lib import Doc, rrect, diamond, ellipse, smooth, limb, stars, mix, form, canopy, crowns, palm
 
 INK = "#0b1622"
 INK2 = "#122433"
@@ -33,8 +33,9 @@ def bevel(x, y, w, h, c):
 
 # ---- plates and frames ------------------------------------------------------
 def plate(kind):
-    """A play-option plate, 412 x 156: its ornament stays inside the outer 56 px
-    and 40 px that the nine-slice keeps."""
+    """A play-option plate, drawn at 412 x 156 and shipped at half that: its
+    ornament stays inside the outer 28 px and 20 px (about 14 % and 26 %) that
+    every nine-slice of it keeps."""
     W, H = 412, 156
     d = Doc(W, H)
     fills = {"idle": (INK2, "#0a1a26"), "active": ("#1d5a5c", "#0c2f36"), "hover": ("#24494f", "#0e2a31")}
@@ -217,9 +218,9 @@ SKIN = "#b8794e"
 
 
 def hand(kind):
-    """A hand seen from the back, 512 x 512 on alpha, lit warm from the lower left."""
+    """A hand seen from the back, 512 x 512 on alpha, lit warm from the lower left.
+    The game outlines its shape, so nothing is drawn outside the hand."""
     d = Doc(512, 512)
-    d.add(d.glow(f'<circle cx="256" cy="270" r="190" fill="#ffb040"/>', sd=40, op=0.18))
     out = []
     sk = SKIN
     palm_d = smooth([(170, 300), (178, 230), (256, 214), (336, 226), (348, 300), (336, 400), (290, 440), (214, 440), (176, 400)], t=0.7)
@@ -250,7 +251,6 @@ def hand(kind):
             out.append(form(d, ellipse(x, 246, 26, 34), sk, off=(6, -4)))
         out.append(form(d, limb([(150, 340), (196, 306), (262, 312)], [58, 50, 40]), mix(sk, "#fff", 0.08), off=(6, -6)))
     d.add(*out)
-    d.add(sparks(d, 256, 250, 220, 220, 10, {"pedra": 1, "papel": 2, "tesoura": 3}[kind], "#ffd27a", 4))
     return d.render()
 
 
@@ -317,6 +317,13 @@ def backdrop(W, H, seed, glow=(0.5, 0.0)):
 
 def catalog_background():
     d = backdrop(1920, 1080, 7)
+    # a dim forest edge under the card grid, and vines from the top corners
+    d.add(f'<path d="{canopy(17, -40, 1960, 1000, 160, 30)}" fill="#0c2a30" opacity="0.55"/>')
+    d.add(f'<path d="{crowns(18, -60, 1980, 1050, 30, 70, 34)}" fill="#06151a" opacity="0.8"/>')
+    r = random.Random(19)
+    for x0 in (40, 140, 1760, 1870):
+        ln = r.uniform(260, 420)
+        d.add(f'<path d="M{x0},0C{x0 + 30},{ln * 0.4} {x0 - 30},{ln * 0.7} {x0 + 10},{ln}" stroke="#0f3a3a" stroke-width="5" fill="none" opacity="0.7"/>')
     d.add(f'<rect width="1920" height="1080" fill="{d.rad([(0, "#000", 0), (1, "#000", 0.45)], 0.5, 0.5, 0.75)}"/>')
     return d.render()
 
@@ -339,7 +346,19 @@ def side_panel(W, H, seed, edge="right", accent=TEAL, crop=None):
         d.add(f'<rect x="{x}" width="6" height="{H}" fill="{gold(d, False)}"/>')
     d.add(f'<rect width="{W}" height="3" fill="{GOLD}" opacity="0.6"/>')
     d.add(f'<rect y="{H - 3}" width="{W}" height="3" fill="{GOLD}" opacity="0.6"/>')
+    d.add(_filigree(d, W / 2, 46, W * 0.8))
+    d.add(_filigree(d, W / 2, H - 46, W * 0.8))
     return d.render()
+
+
+def _filigree(d, cx, y, w):
+    """A gold rule with a diamond and two curls, centred on (cx, y)."""
+    g = d.lin([(0, GOLD, 0), (0.3, GOLD), (0.7, GOLD), (1, GOLD, 0)], 0, 0, 1, 0)
+    return (f'<path d="M{cx - w / 2},{y}H{cx + w / 2}" stroke="{g}" stroke-width="2"/>'
+            f'<path d="M{cx - 14},{y}C{cx - 30},{y - 16} {cx - 52},{y - 4} {cx - 40},{y + 6}'
+            f'M{cx + 14},{y}C{cx + 30},{y - 16} {cx + 52},{y - 4} {cx + 40},{y + 6}" '
+            f'fill="none" stroke="{GOLD}" stroke-width="2" stroke-linecap="round"/>'
+            f'<path d="{diamond(cx, y, 9, 13)}" fill="{gold(d)}" stroke="#3a2508" stroke-width="1.5"/>')
 
 
 def shelf(W, H):
@@ -354,7 +373,7 @@ def scroll_reference():
     d = Doc(15, 740)
     d.add(f'<path d="{rrect(1, 1, 13, 111, 6.5)}" fill="{gold(d, False)}" stroke="#3a2508" stroke-width="1"/>')
     d.add('<path d="M7.5,12V101" stroke="#fff6cf" stroke-width="1.5" opacity="0.6"/>')
-    d.add(f'<path d="{rrect(3, 141, 9, 598, 4.5)}" fill="#06101a" stroke="{GOLD}" stroke-opacity="0.45" stroke-width="1"/>')
+    d.add(f'<path d="{rrect(3, 141, 9, 598, 2)}" fill="#06101a" stroke="{GOLD}" stroke-opacity="0.45" stroke-width="1"/>')
     return d.render()
 
 
@@ -364,7 +383,7 @@ def jobs():
     co = f"{ui}/collection"
     yield ("ui_dialog_panel", dialog_panel, f"{ui}/dialog_panel.png", 192, 192)
     for k in ("idle", "active", "hover"):
-        yield (f"ui_plate_{k}", (lambda k=k: plate(k)), f"{pf}/play_option_{k}.png", 412, 156)
+        yield (f"ui_plate_{k}", (lambda k=k: plate(k)), f"{pf}/play_option_{k}.png", 206, 78)
     yield ("ui_cursor", cursor, f"{ui}/cursor_crystal_blue.png", 72, 72)
     yield ("ui_logo_full", logo_full, f"{ui}/the_mirre_vantle_logo_full.png", 900, 420)
     yield ("ui_logo", logo_compact, f"{ui}/mirre_vantle_logo.png", 800, 260)
