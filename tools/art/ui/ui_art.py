@@ -291,7 +291,7 @@ def loading_bar():
 # ---- notices and collection --------------------------------------------------------
 def notice(W, H, border, warn=False):
     d = Doc(W, H)
-    c = max(6, border)
+    c = max(6, border - 3)  # the corner cut stays inside the nine-slice border
     d.add(f'<path d="{bevel(2, 2, W - 4, H - 4, c)}" fill="{d.lin([(0, "#15303f"), (1, "#0a1622")])}"/>')
     if warn:
         d.add(f'<path d="{bevel(2, 2, W - 4, H - 4, c)}" fill="{d.rad([(0, "#e45757", 0.22), (1, "#e45757", 0)], 0.5, 0.0, 0.8)}"/>')
@@ -365,6 +365,10 @@ def shelf(W, H):
     d = backdrop(W, H, 23, (0.5, 1.0))
     d.add(f'<rect width="{W}" height="{H}" fill="{d.rad([(0, "#ff9a3a", 0.12), (1, "#ff9a3a", 0)], 0.5, 1.0, 0.7)}"/>')
     d.add(f'<rect width="{W}" height="{H}" fill="{d.lin([(0, "#000", 0.3), (0.2, "#000", 0), (0.8, "#000", 0), (1, "#000", 0.4)])}"/>')
+    # a faint carved ledge the deck cards stand on
+    y = H * 0.8
+    d.add(f'<rect y="{y}" width="{W}" height="{H - y}" fill="{d.lin([(0, "#0a1c22"), (1, "#050d12")])}" opacity="0.7"/>')
+    d.add(f'<rect y="{y - 1}" width="{W}" height="2" fill="{d.lin([(0, GOLD, 0), (0.5, GOLD, 0.6), (1, GOLD, 0)], 0, 0, 1, 0)}"/>')
     return d.render()
 
 
