@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace mv {
 namespace {
 constexpr int PROBE_COLUMNS = 5;
 constexpr int PROBE_ROWS = 3;
+constexpr int PROBE_RADIUS = 2;  // a probe reads the 5 × 5 block around its point
 }  // namespace
 
 std::vector<FrameProbe> frame_probe_points(int width, int height) {
@@ -46,9 +48,22 @@ std::vector<FrameProbe> read_frame_probes(int width, int height) {
         return probes;
     pixel_store(GL_PACK_ALIGNMENT, 1);
     for (FrameProbe& probe : probes) {
-        // GL rows count from the bottom.
-        read_pixels(probe.x, height - 1 - probe.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    probe.rgba.data());
+        // The mean of a small block: two software rasterisers may place an antialiased edge a
+        // pixel apart, which must not read as a different frame. GL rows count from the bottom.
+        const int x0 = std::max(0, probe.x - PROBE_RADIUS);
+        const int x1 = std::min(width, probe.x + PROBE_RADIUS + 1);
+        const int gl_y = height - 1 - probe.y;
+        const int y0 = std::max(0, gl_y - PROBE_RADIUS);
+        const int y1 = std::min(height, gl_y + PROBE_RADIUS + 1);
+        std::vector<std::uint8_t> block(static_cast<std::size_t>((x1 - x0) * (y1 - y0) * 4));
+        read_pixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+        const std::size_t count = block.size() / 4;
+        for (std::size_t channel = 0; channel < 4; ++channel) {
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                sum += block[i * 4 + channel];
+            probe.rgba[channel] = static_cast<std::uint8_t>((sum + count / 2) / count);
+        }
     }
     return probes;
 }

@@ -18,7 +18,8 @@ struct FrameProbe {
 // at any size and desktop and browser frames can be compared point by point.
 std::vector<FrameProbe> frame_probe_points(int width, int height);
 
-// Reads the probe points from the frame being drawn (the bound framebuffer, before present).
+// Reads the probe points from the frame being drawn (the bound framebuffer, before present); each
+// probe holds the mean colour of the 5 × 5 block around its point.
 std::vector<FrameProbe> read_frame_probes(int width, int height);
 
 // `web`: what the platform query says about the build, so the browser test can check it.
