@@ -556,8 +556,11 @@ std::string PlayerProgress::copy_deck(std::string_view deck_id) {
     if (!source)
         return {};
     Deck copy;
-    copy.name =
-        clean_deck_name((source->name.empty() ? std::string("Deck") : source->name) + " · cópia");
+    // The base gives way to the suffix, so a copy of a long name still reads as a copy.
+    constexpr std::string_view suffix = " · cópia";
+    const std::string base = clean_deck_name(source->name.empty() ? "Deck" : source->name);
+    copy.name = mv::trim(mv::utf8_substr(base, 0, MAX_DECK_NAME_LENGTH - mv::utf8_length(suffix))) +
+                std::string(suffix);
     copy.cards = _sanitize_card_ids(source->cards);
     copy.id = take_next_deck_id();
     decks.push_back(std::move(copy));

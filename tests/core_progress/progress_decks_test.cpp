@@ -27,7 +27,9 @@ TEST_F(ProgressTest, CopyNamesStayWithinTheNameLimit) {
     PlayerProgress& p = open_settled();
     ASSERT_TRUE(p.rename_deck("deck_1", std::string(32, 'a')));
     const std::string copy = p.copy_deck("deck_1");
-    EXPECT_EQ(p.get_deck(copy).name, std::string(32, 'a'));
+    EXPECT_EQ(p.get_deck(copy).name, std::string(24, 'a') + " · cópia");
+    ASSERT_TRUE(p.rename_deck(copy, std::string(23, 'b') + " c"));
+    EXPECT_EQ(p.get_deck(p.copy_deck(copy)).name, std::string(23, 'b') + " · cópia");
     ASSERT_TRUE(p.set_deck_cards(copy, {}));
     ASSERT_TRUE(p.rename_deck(copy, "Fogo"));
     EXPECT_EQ(p.get_deck(p.copy_deck(copy)).name, "Fogo · cópia");
