@@ -1,7 +1,7 @@
 #include "core/player_progress.h"
 #include "engine/gui/tab_container.h"
 #include "render_support.h"
-#include "ui/inspection_reader.h"
+#include "ui/card_inspection_content.h"
 #include "ui/mirre_vantle_ui.h"
 
 namespace mirre {

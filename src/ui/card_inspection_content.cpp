@@ -1,4 +1,4 @@
-#include "ui/inspection_reader.h"
+#include "ui/card_inspection_content.h"
 
 #include <algorithm>
 
