@@ -115,10 +115,11 @@ def _medallion(d, cx, cy, r):
            f'<path d="{diamond(cx, cy, r, r)}" fill="{d.lin([(0, "#174a52"), (1, "#081a22")])}" stroke="{gold(d)}" stroke-width="{r * 0.07}"/>',
            f'<path d="{diamond(cx, cy, r * 0.8, r * 0.8)}" fill="none" stroke="{GOLD}" stroke-opacity="0.6" stroke-width="{r * 0.025}"/>']
     # a crescent moon over a flame: the game's mark
-    out.append(f'<path d="M{cx + r * 0.05},{cy - r * 0.58}A{r * 0.36},{r * 0.36} 0 1 0 {cx + r * 0.05},{cy + r * 0.14}'
-               f'A{r * 0.28},{r * 0.28} 0 1 1 {cx + r * 0.05},{cy - r * 0.58}Z" fill="{gold(d)}"/>')
-    out.append(f'<path d="M{cx},{cy + r * 0.62}C{cx - r * 0.3},{cy + r * 0.5} {cx - r * 0.2},{cy + r * 0.2} {cx},{cy + r * 0.02}'
-               f'C{cx + r * 0.05},{cy + r * 0.25} {cx + r * 0.3},{cy + r * 0.35} {cx},{cy + r * 0.62}Z" '
+    top, bot = cy - r * 0.62, cy - r * 0.02
+    out.append(f'<path d="M{cx + r * 0.08},{top}A{r * 0.3},{r * 0.3} 0 0 0 {cx + r * 0.08},{bot}'
+               f'A{r * 0.62},{r * 0.62} 0 0 1 {cx + r * 0.08},{top}Z" fill="{gold(d)}"/>')
+    out.append(f'<path d="M{cx},{cy + r * 0.64}C{cx - r * 0.28},{cy + r * 0.54} {cx - r * 0.2},{cy + r * 0.3} {cx},{cy + r * 0.1}'
+               f'C{cx + r * 0.05},{cy + r * 0.3} {cx + r * 0.28},{cy + r * 0.4} {cx},{cy + r * 0.64}Z" '
                f'fill="{d.lin([(0, "#fff3b0"), (0.5, "#ffa53a"), (1, "#e2401c")])}"/>')
     return "".join(out)
 
@@ -137,7 +138,7 @@ def logo_full():
     d.add(_medallion(d, W / 2, 120, 95))
     d.add(f'<text x="{W / 2}" y="262" font-size="44" {FONT} text-anchor="middle" letter-spacing="18" fill="{IVORY}">THE</text>')
     d.add(_word(d, W / 2, 350, "MIRRE VANTLE", 96))
-    d.add(f'<path d="M120,384H{W / 2 - 24}M{W / 2 + 24},384H{W - 120}" stroke="{gold(d, False)}" stroke-width="3"/>')
+    d.add(f'<path d="M120,384H{W / 2 - 24}M{W / 2 + 24},384H{W - 120}" stroke="{GOLD}" stroke-width="3"/>')
     d.add(f'<path d="{diamond(W / 2, 384, 10)}" fill="{GOLD}"/>')
     return d.render()
 
@@ -353,7 +354,8 @@ def side_panel(W, H, seed, edge="right", accent=TEAL, crop=None):
 
 def _filigree(d, cx, y, w):
     """A gold rule with a diamond and two curls, centred on (cx, y)."""
-    g = d.lin([(0, GOLD, 0), (0.3, GOLD), (0.7, GOLD), (1, GOLD, 0)], 0, 0, 1, 0)
+    # user-space gradient: a bounding-box one has no extent on a straight line
+    g = d.lin([(0, GOLD, 0), (0.3, GOLD), (0.7, GOLD), (1, GOLD, 0)], cx - w / 2, 0, cx + w / 2, 0, "userSpaceOnUse")
     return (f'<path d="M{cx - w / 2},{y}H{cx + w / 2}" stroke="{g}" stroke-width="2"/>'
             f'<path d="M{cx - 14},{y}C{cx - 30},{y - 16} {cx - 52},{y - 4} {cx - 40},{y + 6}'
             f'M{cx + 14},{y}C{cx + 30},{y - 16} {cx + 52},{y - 4} {cx + 40},{y + 6}" '
