@@ -41,9 +41,10 @@ def layers(d, halo=True):
     out.append((0.45, f'<g fill="#061a20">{palms}</g>'))
     ground = smooth([(-40, 900), (400, 860), (900, 880), (1400, 860), (1960, 890), (1960, 1200), (-40, 1200)], t=0.6)
     out.append((0.6, f'<path d="{ground}" fill="{d.lin([(0, "#17403a"), (1, "#07171a")])}"/>'))
+    GROUND[0] = ground
     parts = figures.caipora(d)
     fig = "".join(parts if halo else parts[2:])
-    out.append((0.8, f'<g transform="{FIG}">{fig}</g>'))
+    out.append((0.85, f'<g transform="{FIG}">{fig}</g>'))
     ferns = "".join(_fern(x, 1090, s, i) for i, (x, s) in enumerate(((60, 260), (320, 200), (760, 150), (1300, 170), (1760, 280), (1900, 220))))
     out.append((0.95, f'<g fill="#03100f">{ferns}</g>'))
     return out
@@ -60,6 +61,7 @@ def _sky(d):
 
 
 FIRE = (640, 930)
+GROUND = [""]  # the clearing's outline, kept by layers() for the depth ramp
 
 
 def _fire_spot(d):
@@ -110,6 +112,10 @@ def depth_map():
     for depth, frag in layers(d, False):
         v = round(depth * 255)
         d.add(f'<g filter="{_flat(d, f"#{v:02x}{v:02x}{v:02x}")}">{frag}</g>')
+        if depth == 0.6:
+            # the clearing comes toward the viewer: far at the tree line, near at the bottom edge
+            ramp = d.lin([(0, "#8c8c8c"), (1, "#d0d0d0")], 0, 860, 0, H, "userSpaceOnUse")
+            d.add(f'<path d="{GROUND[0]}" fill="{ramp}"/>')
     return d.render()
 
 
@@ -119,7 +125,7 @@ def moon_rim():
     for depth, frag in layers(d, False):
         if depth < 0.25 or depth > 0.9:
             continue
-        d.add(f'<g filter="{_rim(d, 10 if depth == 0.8 else 6)}" opacity="{0.5 + depth * 0.5:.2f}">{frag}</g>')
+        d.add(f'<g filter="{_rim(d, 10 if depth == 0.85 else 6)}" opacity="{0.5 + depth * 0.5:.2f}">{frag}</g>')
     # fade the rim away from the moon
     d.add(f'<rect width="{W}" height="{H}" fill="{d.rad([(0, "#000", 0), (0.6, "#000", 0.2), (1, "#000", 0.8)], 0.8, 0.2, 0.9)}"/>')
     return d.render()
