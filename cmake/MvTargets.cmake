@@ -15,11 +15,6 @@ endfunction()
 # Warnings are errors on our own code only; third-party headers come in as SYSTEM.
 function(mv_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  if(EMSCRIPTEN)
-    # The browser build's clang warns about things the desktop compiler does not; they show but
-    # do not fail it (the desktop build keeps the code warning-free).
-    target_compile_options(${target} PRIVATE -Wno-error)
-  endif()
   # At -O2 and above GCC 12 reports -Wrestrict inside inlined libstdc++ string code where no overlap
   # exists, and its default -Wuse-after-free level flags pointer values merely compared after a
   # delete (WeakRef does that by design); either breaks every Release build. Level 1 still catches
