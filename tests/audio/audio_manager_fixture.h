@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine_io/temp_folder.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player.h"
@@ -29,11 +30,8 @@ class AudioManagerTest : public ::testing::Test {
 public:
     void SetUp() override {
         mv::set_clock_override([this] { return now_usec_; });
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mv_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        // A folder of its own, so parallel test processes never share files.
+        dir_ = temp_.path();
         mv::set_after_write_hook([this](const std::filesystem::path& path) {
             if (path == settings_path()) {
                 ++settings_writes;
@@ -171,6 +169,7 @@ public:
 
 private:
     std::uint64_t now_usec_ = 5'000'000;
+    TempFolder temp_;
     std::filesystem::path dir_;
 };
 

@@ -24,8 +24,7 @@ class ReaderTest : public UiKitTest {
 protected:
     void SetUp() override {
         UiKitTest::SetUp();
-        folder_ = std::filesystem::temp_directory_path() / "mv_ui_kit_reader_progress";
-        std::filesystem::remove_all(folder_);
+        folder_ = temp_.path();
         progress_ = std::make_unique<PlayerProgress>(PlayerProgress::Options{folder_, {}});
     }
     void TearDown() override {
@@ -59,6 +58,7 @@ protected:
     std::unique_ptr<PlayerProgress> progress_;
 
 private:
+    TempFolder temp_;
     std::filesystem::path folder_;
 };
 
@@ -151,14 +151,11 @@ TEST_F(ReaderTest, WithoutACallersRuleTheSpaceKeptAroundTheReaderStays) {
 TEST_F(ReaderTest, TheGamesProgressServiceAnswersWhenTheCallerNamesNone) {
     EXPECT_EQ(captions(*open("mapinguari", {1280, 720}, false)),
               (std::vector<std::string>{"Biografia"}));
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "mv_ui_kit_reader_service";
-    std::filesystem::remove_all(folder);
-    ASSERT_NE(install_player_progress(harness.tree(), {folder, {}}), nullptr);
+    TempFolder folder;
+    ASSERT_NE(install_player_progress(harness.tree(), {folder.path(), {}}), nullptr);
     EXPECT_EQ(captions(*open("mapinguari", {1280, 720}, false)),
               (std::vector<std::string>{"Liberar", "Biografia"}));
     harness.tree().root()->remove_child(harness.tree().service(PLAYER_PROGRESS_SERVICE));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

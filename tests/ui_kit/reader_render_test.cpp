@@ -12,10 +12,8 @@ using testing_ui::UiRenderTest;
 
 // The reader as the duel shows it, on each of its pages, at a desktop and at a touch size.
 TEST_F(UiRenderTest, SnapshotsOfTheReaderOnEachPage) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "mv_ui_kit_reader_render";
-    std::filesystem::remove_all(folder);
-    PlayerProgress progress(PlayerProgress::Options{folder, {}});
+    TempFolder folder;
+    PlayerProgress progress(PlayerProgress::Options{folder.path(), {}});
     struct Size {
         const char* name;
         bool touch;
@@ -55,7 +53,6 @@ TEST_F(UiRenderTest, SnapshotsOfTheReaderOnEachPage) {
         shown->queue_free();
         harness.step();
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "../engine_io/temp_folder.h"
 #include "audio/audio_manager.h"
 #include "core/prenna_zaro_rules.h"
 #include "engine/audio/audio_mixer.h"
@@ -23,11 +24,8 @@ namespace mirre::testing_ui {
 class UiKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mv_ui_kit_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        // A folder of its own, so parallel test processes never share files.
+        dir_ = temp_.path();
         AudioManagerHost host;
         host.mixer = &mixer_;
         host.display = &harness.display();
@@ -72,6 +70,7 @@ protected:
 
 private:
     mv::AudioMixer mixer_;
+    TempFolder temp_;
     std::filesystem::path dir_;
 };
 
