@@ -1,6 +1,7 @@
 """Card frame, the two art grounds and the card backs."""
 import math
 import random
+import zlib
 
 from lib import Doc, rrect, diamond, ellipse, canopy, crowns, palm, stars, smooth, limb, fire, sparks
 
@@ -197,7 +198,8 @@ def back(kind):
     c = d.clip(CARD)
     metal = gold_metal(d)
     body = [f'<g clip-path="{c}">']
-    rng = random.Random(hash(kind) % 1000)
+    # A stable seed: str hashes change from run to run, and the backs must not.
+    rng = random.Random(zlib.crc32(kind.encode()) % 1000)
     gem = "#2fb8b0"
     if kind == "modal":  # the basic back: teal enamel and a lozenge lattice
         body.append(f'<path d="{CARD}" fill="{d.rad([(0, "#14514f"), (0.6, "#0a2b31"), (1, "#04121a")], 0.5, 0.45, 0.75)}"/>')
