@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "audio_test_support.h"
 #include "engine/audio/audio_player.h"
@@ -70,6 +72,16 @@ TEST(AudioServer, PlayersComeAndGoWhileTheDeviceRuns) {
         player.play();
         player.set_pitch_scale(1.0f + round % 3);
     }
+    // Nothing calls update() here, so only the device's own thread can play this sound to its
+    // end: a device left paused, or a callback that mixes nothing, never gets there.
+    AudioPlayer short_cue(server.mixer());
+    short_cue.set_stream(AudioStreamWav::from_frames(std::vector<float>(2 * 480, 0.1f), 48000));
+    short_cue.play();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (short_cue.is_playing() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(short_cue.is_playing());
 }
 
 }  // namespace
