@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/io/file_access.h"
+
 namespace mv {
 
 namespace {
@@ -42,8 +44,7 @@ bool exists(std::string_view program_path) {
     if (program_path.empty()) {
         return false;
     }
-    std::error_code error;
-    return std::filesystem::exists(resource_path(program_path), error);
+    return file_exists(resource_path(program_path));
 }
 
 }  // namespace mv
