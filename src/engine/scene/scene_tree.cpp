@@ -102,15 +102,16 @@ void SceneTree::deliver_notices() {
             case WindowNotice::Type::OrientationChanged: orientation_changed.emit(n.orientation); break;
         }
     }
-    if (resized) {
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->on_canvas_resized();
-        size_changed.emit();
-    }
+    if (resized) announce_canvas_resized();
 }
 
 void SceneTree::set_canvas_size(Vec2 size) {
     if (size.x <= 0 || size.y <= 0 || size == canvas_size_) return;
     canvas_size_ = size;
+    announce_canvas_resized();
+}
+
+void SceneTree::announce_canvas_resized() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].second->on_canvas_resized();
     size_changed.emit();
 }

@@ -146,6 +146,7 @@ public:
 
 private:
     void deliver_notices();
+    void announce_canvas_resized();
     void run_process(double delta);
     void flush_deferred();
     void flush_frees();
