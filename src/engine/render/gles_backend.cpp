@@ -320,7 +320,7 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
         const Vec2 ts = s.texture ? s.texture->size() : Vec2{1, 1};
         glUniform2f(program->texture_pixel_size, ts.x > 0 ? 1.0f / ts.x : 1.0f, ts.y > 0 ? 1.0f / ts.y : 1.0f);
         glUniform2f(program->screen_pixel_size, 1.0f / target.width, 1.0f / target.height);
-        std::vector<float> values;
+        std::vector<float>& values = uniform_floats_;
         for (const Program::Param& p : program->params) {
             if (p.location < 0) continue;  // declared but optimised away
             const ShaderValue* v = s.material->parameter(p.decl->name);
@@ -345,7 +345,8 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
                 case ShaderParamType::Vec4: glUniform4fv(p.location, count, values.data()); break;
                 case ShaderParamType::Int:
                 case ShaderParamType::Bool: {
-                    std::vector<GLint> ints(values.size());
+                    std::vector<int>& ints = uniform_ints_;
+                    ints.resize(values.size());
                     for (std::size_t i = 0; i < values.size(); ++i) ints[i] = static_cast<GLint>(std::lround(values[i]));
                     glUniform1iv(p.location, count, ints.data());
                     break;

@@ -58,6 +58,9 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> programs_;
     std::vector<std::string> program_errors_;
     int draw_calls_ = 0;
+    // Reused for every material parameter so drawing allocates nothing once warmed up.
+    std::vector<float> uniform_floats_;
+    std::vector<int> uniform_ints_;
     std::size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
 };
 
