@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio/audio_cues.h"
+#include "core/prenna_zaro_rules.h"
+#include "ui/card_art_table.h"
 
 namespace mirre::data_files {
 
@@ -101,39 +103,11 @@ inline constexpr double CARD_PROPORTION = 1480.0 / 1126.0;
 // Alpha at or below this counts as clear (the outline shaders' threshold, 0.12).
 inline constexpr int CLEAR_ALPHA = 30;
 
-// The card figures' ids, in catalogue order, and their art files (the card art table).
-struct FigureArt {
-    std::string_view id;
-    std::string_view file;
-    bool complete_card = false;  // a whole card picture with its own frame and values
-};
-
-inline constexpr std::array<FigureArt, 24> CARD_ART{{
-    {"mula_sem_cabeca", "Mula sem Cabeça.png"},
-    {"saci_perere", "Saci-Pererê.png"},
-    {"iara", "Iara.png"},
-    {"boitata", "Boitatá.png"},
-    {"boto_cor_de_rosa", "Boto-cor-de-rosa.png"},
-    {"caipora", "Caipora.png"},
-    {"cuca", "Cuca.png"},
-    {"lobisomem", "Lobisomem.png"},
-    {"bicho_papao", "Bicho-papão.png"},
-    {"corpo_seco", "Corpo Seco.png"},
-    {"mapinguari", "Mapinguari.png"},
-    {"curupira", "Curupira.png"},
-    {"anhanga", "anhanga.png"},
-    {"capelobo", "capelobo.png"},
-    {"chupa_cabra", "chupa_cabra.png"},
-    {"vitoria_regia", "vitoria_regia.png"},
-    {"pai_do_mato", "pai_do_mato.png"},
-    {"cavalo_marinho_macho", "cavalo_marinho_macho.png"},
-    {"cavalo_marinho_femea", "cavalo_marinho_femea.png"},
-    {"caipora_passiva", "caipora_passiva.png"},
-    {"caipora_enfurecida", "caipora_enfurecida_carta.png", true},
-    {"lobisomem_transformado", "lobisomem_transformado.png", true},
-    {"teiniagua_meia_transformacao", "teiniagua_meia_transformacao.png"},
-    {"teiniagua_transformada", "teiniagua_transformada.png"},
-}};
+// Whole card pictures (their own frame and values) rather than portraits for the frame.
+inline bool complete_card_art(std::string_view figure_id) {
+    const CardDefinition* card = PrennaZaroRules::catalog_card(figure_id);
+    return card && card->complete_card_art;
+}
 
 // The interface's dialog frame: its file is chosen with the art.
 inline constexpr std::string_view DIALOG_TEXTURE = "assets/ui/dialog_panel.png";
@@ -143,21 +117,20 @@ inline std::vector<PictureSpec> picture_specs() {
     auto add = [&out](PictureSpec spec) { out.push_back(std::move(spec)); };
 
     // Cards.
-    const std::string cards = "assets/card_game_new/";
-    for (const FigureArt& art : CARD_ART) {
-        const std::string path = cards + "Personagens/" + std::string(art.file);
-        if (art.complete_card)
+    for (const CardArtEntry& art : CARD_ART) {
+        const std::string path(art.path);
+        if (complete_card_art(art.figure_id))
             add({.path = path, .shape = Shape::Card, .alpha = true, .clear_corners = true});
         else
             add({.path = path, .shape = Shape::Portrait, .alpha = true, .clear_corners = true});
     }
-    const std::string frame = cards + "Asset cards/Frame-Neutro-frente.png";
+    const std::string frame = FRAME_SOURCE;
     add({.path = frame, .width = 1126, .height = 1480, .alpha = true, .clear_corners = true,
          .clear_art_window = true});
-    for (const char* ground : {"Background-frame-Neutro_Player_frente.png",
-                               "Background-frame-Neutro_Inimigo_frente.png"})
-        add({.path = cards + "Asset cards/" + ground, .alpha = true, .same_size_as = frame});
-    add({.path = cards + "Mockup Card Frente e verso/Neutro_Inimigo_fundo.png", .alpha = true});
+    for (const char* ground : {PLAYER_CARD_BACKGROUND, ENEMY_CARD_BACKGROUND})
+        add({.path = ground, .alpha = true, .same_size_as = frame});
+    add({.path = "assets/card_game_new/Mockup Card Frente e verso/Neutro_Inimigo_fundo.png",
+         .alpha = true});
 
     // Scenarios and effects.
     for (int id = 1; id <= 4; ++id) {
@@ -201,8 +174,8 @@ inline std::vector<PictureSpec> picture_specs() {
          .solid = {{{0, 0, 15, 113}, {0, 140, 15, 600}}}});
     for (const char* back : {"fogo.png", "folha.png", "modal_art.png", "modal.png", "premium.png"})
         add({.path = ui + "collection/backs/" + back, .shape = Shape::Card, .alpha = true});
-    for (const FigureArt& art : CARD_ART)
-        add({.path = ui + "collection/selection/" + std::string(art.id) + ".png",
+    for (const CardArtEntry& art : CARD_ART)
+        add({.path = ui + "collection/selection/" + std::string(art.figure_id) + ".png",
              .shape = Shape::Landscape, .alpha = true});
     add({.path = ui + "collection/selection/selected_card_model.png", .shape = Shape::Landscape,
          .alpha = true});
