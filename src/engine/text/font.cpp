@@ -109,8 +109,7 @@ Font::~Font() {
 const ShapedText& Font::shape(std::string_view text) const {
     static const ShapedText empty;
     if (!face_ || text.empty()) return empty;
-    std::string key(text);
-    if (auto it = shaped_.find(key); it != shaped_.end()) return it->second;
+    if (auto it = shaped_.find(text); it != shaped_.end()) return it->second;
     if (shaped_.size() >= kShapeCacheLimit) shaped_.clear();
     auto* buf = static_cast<hb_buffer_t*>(hb_buffer_);
     hb_buffer_reset(buf);
@@ -129,7 +128,7 @@ const ShapedText& Font::shape(std::string_view text) const {
         pen += pos[i].x_advance / 64.0f;
     }
     out.width = pen;
-    return shaped_.emplace(std::move(key), std::move(out)).first->second;
+    return shaped_.emplace(std::string(text), std::move(out)).first->second;
 }
 
 const AtlasGlyph& Font::glyph(std::uint32_t index, int outline) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ private:
     struct GlyphKeyHash {
         std::size_t operator()(const GlyphKey& k) const { return (std::size_t{k.index} << 8) ^ k.outline; }
     };
+    // Looks a drawn string up without copying it; only a miss stores a copy.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
 
     std::string path_;
     int size_ = 0;
@@ -84,7 +90,7 @@ private:
     void* face_ = nullptr;      // FT_Face
     void* hb_font_ = nullptr;   // hb_font_t*
     void* hb_buffer_ = nullptr; // hb_buffer_t*
-    mutable std::unordered_map<std::string, ShapedText> shaped_;
+    mutable std::unordered_map<std::string, ShapedText, TextHash, std::equal_to<>> shaped_;
     mutable std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
 };
 
