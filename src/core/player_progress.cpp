@@ -42,18 +42,16 @@ bool is_catalog_id(std::string_view id) {
                        [id](const CardDefinition& card) { return card.id == id; });
 }
 
-bool is_card_back(std::string_view path) {
-    return std::any_of(PlayerProgress::CARD_BACK_OPTIONS.begin(),
-                       PlayerProgress::CARD_BACK_OPTIONS.end(),
-                       [path](const CardBackOption& option) { return option.path == path; });
-}
-
 const CardBackOption* find_card_back(std::string_view path) {
     for (const CardBackOption& option : PlayerProgress::CARD_BACK_OPTIONS) {
         if (option.path == path)
             return &option;
     }
     return nullptr;
+}
+
+bool is_card_back(std::string_view path) {
+    return find_card_back(path) != nullptr;
 }
 
 std::string format_number(std::string_view format, std::int64_t number) {
