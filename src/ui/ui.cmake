@@ -4,3 +4,9 @@ mv_add_module(ui_kit
           ${CMAKE_CURRENT_SOURCE_DIR}/mirre_card.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/card_inspection_content.cpp
   DEPS core ui_services audio engine_gui engine_render engine_text engine_image engine_anim engine_platform)
+# The menu's living background: the depth picture, its motes and the tilt camera.
+mv_add_module(ui_menu_background
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/caipora_background.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/ambient_motes.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/tilt_camera.cpp
+  DEPS ui_kit)

@@ -31,8 +31,10 @@ protected:
         UiKitTest::SetUp();
     }
 
-    static std::string output_dir() {
-        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/ui_kit";
+    // Suites of other folders name their own, so each leaves its pictures in a folder of its own.
+    virtual std::string output_suite() const { return "ui_kit"; }
+    std::string output_dir() const {
+        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/" + output_suite();
         std::filesystem::create_directories(dir);
         return dir;
     }
