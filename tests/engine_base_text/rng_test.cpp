@@ -43,6 +43,22 @@ TEST(Rng, ReseedingRestartsTheSequence) {
 
 // A range whose size does not divide 2^32 must reject the low draws that modulo would favour:
 // for the bound 2^31 + 1 about half of all raw draws lie below the threshold.
+TEST(Rng, RandomReseedsDifferAndTheirSeedReplaysTheDraws) {
+    mv::Rng a, b;
+    const std::uint64_t seed_a = a.reseed_randomly();
+    const std::uint64_t seed_b = b.reseed_randomly();
+    EXPECT_NE(seed_a, seed_b) << "two reseeds in the same instant must still differ";
+    std::vector<std::uint32_t> draws_a, draws_b;
+    for (int i = 0; i < 8; ++i) {
+        draws_a.push_back(a.randi());
+        draws_b.push_back(b.randi());
+    }
+    EXPECT_NE(draws_a, draws_b);
+    mv::Rng replay(seed_a);
+    for (std::uint32_t d : draws_a)
+        EXPECT_EQ(replay.randi(), d);
+}
+
 TEST(Rng, RangeDrawRejectsBiasedDraws) {
     constexpr std::uint64_t bound = (1ULL << 31) + 1;
     constexpr std::uint32_t threshold = static_cast<std::uint32_t>((1ULL << 32) % bound);

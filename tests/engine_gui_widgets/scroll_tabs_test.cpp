@@ -2,6 +2,7 @@
 
 #include "engine/gui/box_container.h"
 #include "engine/gui/button.h"
+#include "engine/gui/drag_scroll.h"
 #include "engine/gui/h_slider.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/tab_container.h"
@@ -77,11 +78,13 @@ TEST_F(ScrollTest, FollowFocusBringsTheFocusedControlIntoView) {
 TEST_F(ScrollTest, WheelScrollsEvenOverTheRowsUntilTheEnd) {
     scroll->wheel_step = 40;
     // Rows that pass the pointer on let the wheel reach the scroll view (a stopping row keeps it).
-    for (Button* b : rows) b->set_mouse_filter(MouseFilter::Pass);
+    for (Button* b : rows)
+        b->set_mouse_filter(MouseFilter::Pass);
     h.wheel({150, 150}, MouseButton::WheelDown);
     h.step();
     EXPECT_EQ(scroll->v_scroll(), 40);
-    for (int i = 0; i < 20; ++i) h.wheel({150, 150}, MouseButton::WheelDown);
+    for (int i = 0; i < 20; ++i)
+        h.wheel({150, 150}, MouseButton::WheelDown);
     h.step();
     EXPECT_EQ(scroll->v_scroll(), 400);
     h.wheel({150, 150}, MouseButton::WheelUp);
@@ -134,12 +137,50 @@ TEST_F(ScrollTest, AFingerMovedPastTwelveUnitsScrollsAndATapPresses) {
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(ScrollTest, ASlowFingerScrollsAsFarAsItMoved) {
+    // Past the threshold in one move, then 0.4 units per event: each step alone rounds to nothing.
+    const Vec2 at{150, 150};
+    h.touch_down(0, at);
+    h.step();
+    Vec2 finger = at - Vec2(0, 13);
+    h.touch_move(0, finger);
+    h.step();
+    const float after_threshold = scroll->v_scroll();
+    for (int i = 0; i < 25; ++i) {
+        finger.y -= 0.4f;
+        h.touch_move(0, finger);
+        h.step();
+    }
+    EXPECT_NEAR(scroll->v_scroll() - after_threshold, 10.0f, 1.0f);
+    h.touch_up(0, finger);
+    h.step();
+}
+
+TEST(DragScroll, CarriesWhatEachStepLeavesOver) {
+    struct Case {
+        float per_event;
+        int events;
+        float total;
+    };
+    const Case cases[] = {{0.25f, 12, 3}, {-0.375f, 8, -3}, {2.5f, 4, 10}, {0.0f, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.per_event);
+        mv::DragScroll drag;
+        drag.begin({0, 0});
+        float sum = 0;
+        for (int i = 1; i <= c.events; ++i)
+            sum += drag.step({0, -c.per_event * static_cast<float>(i)}).y;
+        EXPECT_FLOAT_EQ(sum, c.total);
+    }
+}
+
 TEST_F(ScrollTest, DraggingTheThumbScrollsInProportionAndClickingTheTrackPages) {
     int started = 0, ended = 0;
     scroll->scroll_started.connect([&] { ++started; });
     scroll->scroll_ended.connect([&] { ++ended; });
     const float bar_x = 300 - scroll->bar_thickness(ScrollContainer::Vertical) / 2;
-    // The thumb is a fifth of the track (100 of 500 shown): 20 high, 80 of travel for 400 of scroll.
+    // The thumb is a fifth of the track (100 of 500 shown): 20 high, 80 of travel for 400 of
+    // scroll.
     h.drag({bar_x, 110}, {bar_x, 150});
     EXPECT_EQ(scroll->v_scroll(), 200);
     EXPECT_EQ(started, 1);
@@ -172,7 +213,8 @@ TEST_F(WidgetTest, TabsShowOnePageAndMoveByClickAndByNextAndPrevious) {
     tabs->set_caption_font_size(20);
     tabs->set_panel_style(nullptr);  // no frame
     std::vector<Control*> pages;
-    for (const char* name : {"Liberar", "Biografia", "Habilidade"}) pages.push_back(tabs->make_child<Control>(name));
+    for (const char* name : {"Liberar", "Biografia", "Habilidade"})
+        pages.push_back(tabs->make_child<Control>(name));
     std::vector<int> changes;
     tabs->tab_changed.connect([&](int i) { changes.push_back(i); });
     settle();
@@ -183,7 +225,8 @@ TEST_F(WidgetTest, TabsShowOnePageAndMoveByClickAndByNextAndPrevious) {
     EXPECT_FALSE(pages[1]->is_visible());
     const float bar = tabs->bar_height();
     EXPECT_GE(bar, 20);
-    EXPECT_EQ(pages[0]->rect(), Rect2(0, bar, 500, 300 - bar));  // without a frame the page fills the rest
+    EXPECT_EQ(pages[0]->rect(),
+              Rect2(0, bar, 500, 300 - bar));  // without a frame the page fills the rest
 
     h.click(tabs->tab_rects()[1].center());
     h.step();

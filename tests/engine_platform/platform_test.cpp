@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "engine/platform/project_settings.h"
 #include "engine/platform/sdl_display_server.h"
 #include "engine/platform/sensors.h"
+#include "engine/scene/input_map.h"
 
 namespace mv {
 namespace {
@@ -28,7 +28,8 @@ TEST(ContentScale, DesktopUsesWindowUnitsTouchExpands960x540) {
     };
     const Case cases[] = {
         {{1280, 720}, {1280, 720}, false, {1280, 720}, 1.0f, {1, 1}},
-        {{1280, 720}, {2560, 1440}, false, {1280, 720}, 1.0f, {2, 2}},  // HiDPI: sharper, same units
+        {{1280, 720}, {2560, 1440}, false, {1280, 720}, 1.0f, {2, 2}},  // HiDPI: sharper, same
+                                                                        // units
         {{1920, 1080}, {1920, 1080}, true, {960, 540}, 2.0f, {2, 2}},
         {{1920, 1440}, {1920, 1440}, true, {960, 720}, 2.0f, {2, 2}},   // taller: heightens
         {{2400, 1080}, {2400, 1080}, true, {1200, 540}, 2.0f, {2, 2}},  // wider: widens
@@ -64,7 +65,10 @@ TEST(ProjectSettings, BuildDefaults) {
 }
 
 TEST(OpenUrl, OnlyPlainWebAddressesAreOpened) {
-    struct Case { const char* url; bool ok; };
+    struct Case {
+        const char* url;
+        bool ok;
+    };
     const Case cases[] = {
         {"https://example.org/game.apk", true},
         {"http://example.org", true},
@@ -77,13 +81,15 @@ TEST(OpenUrl, OnlyPlainWebAddressesAreOpened) {
         {"https://a.org/\nnext", false},
     };
     FakeDisplayServer fake;
-    for (const Case& c : cases) EXPECT_EQ(fake.open_url(c.url), c.ok) << c.url;
+    for (const Case& c : cases)
+        EXPECT_EQ(fake.open_url(c.url), c.ok) << c.url;
     EXPECT_EQ(fake.opened_urls.size(), 2u);
 }
 
 std::vector<WindowNotice::Type> types(const std::vector<WindowNotice>& notices) {
     std::vector<WindowNotice::Type> out;
-    for (const WindowNotice& n : notices) out.push_back(n.type);
+    for (const WindowNotice& n : notices)
+        out.push_back(n.type);
     return out;
 }
 
@@ -134,6 +140,58 @@ TEST(Sensors, DesktopAnswersNone) {
     Sensors::shutdown();
 }
 
+TEST(Sensors, AFakeSourceAnswersEachSensorOnItsOwn) {
+    FakeSensors fake;
+    Sensors::set_source(&fake);
+    fake.set(SensorKind::Accelerometer, SensorVector{0.5f, 9.0f, 1.0f});
+    EXPECT_FALSE(Sensors::gravity().has_value())
+        << "gravity is never derived from the accelerometer";
+    fake.set(SensorKind::Gravity, SensorVector{0, 9.81f, 0});
+    ASSERT_TRUE(Sensors::gravity().has_value());
+    EXPECT_FLOAT_EQ(Sensors::gravity()->y, 9.81f);
+    EXPECT_FLOAT_EQ(Sensors::accelerometer()->x, 0.5f);
+    EXPECT_FALSE(Sensors::gyroscope().has_value());
+    Sensors::set_source(nullptr);
+    EXPECT_FALSE(Sensors::gravity().has_value());
+}
+
+TEST(Keys, AndroidBackIsTheCancelActionAsEscapeIs) {
+    struct Case {
+        std::int32_t sdl;
+        Key key;
+    };
+    const Case cases[] = {{SDLK_AC_BACK, Key::Back},
+                          {SDLK_ESCAPE, Key::Escape},
+                          {SDLK_a, Key('a')},
+                          {SDLK_F3, Key::F3},
+                          {SDLK_VOLUMEUP, Key::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(key_from_sdl(c.sdl), c.key) << c.sdl;
+    EXPECT_TRUE(InputEvent::key_event(Key::Back, true).is_action_pressed("ui_cancel"));
+    EXPECT_TRUE(InputEvent::key_event(Key::Escape, true).is_action_pressed("ui_cancel"));
+}
+
+TEST(FakeDisplay, AWarpMovesThePointerInCanvasUnitsAndEchoesAsMotion) {
+    FakeDisplayServer fake;
+    fake.place_pointer(Vec2{100, 100});
+    EXPECT_TRUE(fake.warp_pointer({300, 200}));
+    std::vector<InputEvent> input;
+    std::vector<WindowNotice> notices;
+    fake.poll(input, notices);
+    ASSERT_EQ(input.size(), 1u);
+    EXPECT_EQ(input[0].type, InputEvent::Type::MouseMotion);
+    EXPECT_EQ(input[0].global_position, Vec2(300, 200));
+    EXPECT_EQ(input[0].relative, Vec2(200, 100));
+    EXPECT_EQ(fake.pointer_position(), std::optional<Vec2>(Vec2(300, 200)));
+    // Where the system can't warp: refused, nothing moves, no echo.
+    fake.can_warp = false;
+    EXPECT_FALSE(fake.warp_pointer({10, 10}));
+    input.clear();
+    fake.poll(input, notices);
+    EXPECT_TRUE(input.empty());
+    EXPECT_EQ(fake.pointer_position(), std::optional<Vec2>(Vec2(300, 200)));
+}
+
 WindowOptions small_window() {
     WindowOptions o;
     o.size = {320, 200};
@@ -148,7 +206,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
         display_ = SdlDisplayServer::create(small_window(), &error);
-        if (!display_) GTEST_SKIP() << "no offscreen SDL window here: " << error;
+        if (!display_)
+            GTEST_SKIP() << "no offscreen SDL window here: " << error;
         testing_support::pin_gl_driver_modules();
     }
     std::unique_ptr<SdlDisplayServer> display_;
@@ -198,7 +257,10 @@ struct SdlThreadStorage : ::testing::Environment {
 const auto* const kSdlStorage = ::testing::AddGlobalTestEnvironment(new SdlThreadStorage);
 
 TEST_F(SdlDisplay, PointerArrivesInCanvasUnits) {
-    struct Case { bool touch; Vec2 canvas; };
+    struct Case {
+        bool touch;
+        Vec2 canvas;
+    };
     const Case cases[] = {{false, {160, 100}}, {true, {480, 300}}};  // 320 × 200 window
     for (const Case& c : cases) {
         display_->set_touch_layout(c.touch);

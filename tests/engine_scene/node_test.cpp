@@ -1,12 +1,13 @@
-#include "engine/scene/canvas_item.h"
-#include "engine/scene/canvas_layer.h"
 #include "engine/scene/node.h"
-#include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/scene/canvas_item.h"
+#include "engine/scene/canvas_layer.h"
+#include "engine/scene/scene_tree.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST(Node, FindByAnyTextNameDepthFirst) {
     mv::Node* x = root.make_child<mv::Node>("x");
     x->make_child<mv::Node>("deck_1 · Média");
     mv::Node* later = root.make_child<mv::Node>("deck_1 · Média");
-    EXPECT_EQ(root.find_child("deck_1 · Média"), later) << "direct children are checked before descending";
+    EXPECT_EQ(root.find_child("deck_1 · Média"), later)
+        << "direct children are checked before descending";
     EXPECT_EQ(root.find_child("missing"), nullptr);
     EXPECT_NE(x->find_child("deck_1 · Média"), nullptr);
 }
@@ -68,7 +70,8 @@ TEST(Node, MetadataAndGroups) {
     b->add_to_group("cards");
     a->add_to_group("cards");
     a->add_to_group("cards");
-    EXPECT_EQ(tree.nodes_in_group("cards"), (std::vector<mv::Node*>{a, b})) << "tree order, no duplicates";
+    EXPECT_EQ(tree.nodes_in_group("cards"), (std::vector<mv::Node*>{a, b}))
+        << "tree order, no duplicates";
     a->remove_from_group("cards");
     EXPECT_EQ(tree.nodes_in_group("cards", scene), (std::vector<mv::Node*>{b}));
 }
@@ -130,7 +133,8 @@ TEST(CanvasItem, ZAddsUpUntilAbsoluteAndVisibilityIsInherited) {
     a->hide();
     EXPECT_FALSE(c->is_visible_in_tree());
     c->set_as_top_level(true);
-    EXPECT_TRUE(c->is_visible_in_tree()) << "a top-level item stands on its own";
+    EXPECT_FALSE(c->is_visible_in_tree())
+        << "top level leaves the parent's transform, not its visibility";
 }
 
 TEST(CanvasItem, GlobalTransformStopsAtTheLayer) {

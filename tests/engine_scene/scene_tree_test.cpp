@@ -1,11 +1,12 @@
-#include "engine/scene/canvas_layer.h"
-#include "engine/scene/input_event.h"
 #include "engine/scene/scene_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/scene/canvas_layer.h"
+#include "engine/scene/input_event.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ TEST(SceneTree, NodeFreedInsideItsOwnSignalLivesToTheEndOfTheFrame) {
     mv::WeakRef<Sender> ref(button);
     int after = 0;
     button->pressed.connect([&] { button->queue_free(); });
-    button->pressed.connect([&] { ++after; });  // still runs: the sender is alive until the frame ends
+    button->pressed.connect(
+        [&] { ++after; });  // still runs: the sender is alive until the frame ends
     button->pressed.emit();
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(ref);
@@ -47,7 +49,8 @@ TEST(SceneTree, DeferredCallsRunInOrderIncludingOnesQueuedDuringTheFlush) {
     node->call_deferred([&] { log.push_back("b"); });
     tree.root()->remove_child(doomed).reset();
     tree.step(0.016);
-    EXPECT_EQ(log, (std::vector<std::string>{"early", "a", "b", "queued during flush", "and again"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"early", "a", "b", "queued during flush", "and again"}));
     EXPECT_EQ(tree.pending_deferred_count(), 0u);
 }
 
@@ -90,25 +93,86 @@ struct InputLog : mv::Node {
     }
     void _input(const mv::InputEvent&) override {
         log->push_back("input " + name());
-        if (consume) tree()->set_input_as_handled();
+        if (consume)
+            tree()->set_input_as_handled();
     }
     void _unhandled_input(const mv::InputEvent&) override { log->push_back("unhandled " + name()); }
 };
 
-TEST(SceneTree, InputPhasesObserversFirstThenRootFirstThenUnhandled) {
+TEST(SceneTree, InputPhasesObserversFirstThenLastNodeFirstThenUnhandled) {
     mv::SceneTree tree;
     std::vector<std::string> log;
     tree.input_observed.connect([&](const mv::InputEvent&) { log.push_back("observer"); });
     auto* screen = tree.root()->make_child<InputLog>("screen", &log);
-    screen->make_child<InputLog>("child", &log);
+    auto* lower = screen->make_child<InputLog>("lower", &log);
+    lower->make_child<InputLog>("lower child", &log);
+    auto* upper = screen->make_child<InputLog>("upper", &log);
     tree.push_input(mv::InputEvent::key_event(mv::Key::Escape, true));
     tree.step(0.016);
-    EXPECT_EQ(log, (std::vector<std::string>{"observer", "input screen", "input child", "unhandled screen",
-                                             "unhandled child"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"observer", "input upper", "input lower child",
+                                             "input lower", "input screen", "unhandled upper",
+                                             "unhandled lower child", "unhandled lower",
+                                             "unhandled screen"}));
     log.clear();
-    screen->consume = true;
+    upper->consume = true;
     tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Escape, true));
-    EXPECT_EQ(log, (std::vector<std::string>{"observer", "input screen"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"observer", "input upper"}))
+        << "the topmost overlay takes Escape";
+}
+
+// An overlay that closes itself on the first key it hears.
+struct ClosingOverlay : InputLog {
+    using InputLog::InputLog;
+    void _input(const mv::InputEvent& e) override {
+        InputLog::_input(e);
+        queue_free();
+    }
+};
+
+TEST(SceneTree, ANodeThatLeavesTheTreeWhileHandlingInputEndsTheEvent) {
+    mv::SceneTree tree;
+    std::vector<std::string> log;
+    auto* screen = tree.root()->make_child<InputLog>("screen", &log);
+    screen->make_child<ClosingOverlay>("overlay", &log);
+    tree.dispatch_input(mv::InputEvent::key_event(mv::Key::Escape, true));
+    EXPECT_EQ(log, (std::vector<std::string>{"input overlay"}))
+        << "the screen behind must not take the same key";
+    EXPECT_TRUE(tree.is_input_handled());
+}
+
+TEST(SceneTree, GameTimeStandsStillWhilePausedHiddenOrInTheBackground) {
+    mv::SceneTree tree;
+    struct Source : mv::EventSource {
+        std::vector<mv::WindowNotice> next;
+        void poll(std::vector<mv::InputEvent>&, std::vector<mv::WindowNotice>& notices) override {
+            notices.insert(notices.end(), next.begin(), next.end());
+            next.clear();
+        }
+    } source;
+    tree.set_event_source(&source);
+    auto notice = [](mv::WindowNotice::Type type, bool flag = false) {
+        mv::WindowNotice n;
+        n.type = type;
+        n.flag = flag;
+        return n;
+    };
+    tree.step(0.5);
+    EXPECT_DOUBLE_EQ(tree.game_time(), 0.5);
+    tree.set_paused(true);
+    tree.step(0.5);
+    tree.set_paused(false);
+    EXPECT_DOUBLE_EQ(tree.game_time(), 0.5);
+    source.next = {notice(mv::WindowNotice::Type::VisibilityChanged, false)};
+    tree.step(0.25);
+    source.next = {notice(mv::WindowNotice::Type::VisibilityChanged, true)};
+    tree.step(0.25);
+    EXPECT_DOUBLE_EQ(tree.game_time(), 0.75) << "only the frame after the window came back counts";
+    source.next = {notice(mv::WindowNotice::Type::AppPaused)};
+    tree.step(0.25);
+    source.next = {notice(mv::WindowNotice::Type::AppResumed)};
+    tree.step(0.25);
+    EXPECT_DOUBLE_EQ(tree.game_time(), 1.0);
+    EXPECT_EQ(tree.game_time_msec(), 1000u);
 }
 
 TEST(SceneTree, WhilePausedOnlyAlwaysRunningNodesHearInput) {
@@ -195,8 +259,10 @@ TEST(SceneTree, ServicesComeFirstAndShutDownInReverse) {
         mv::SceneTree tree;
         tree.register_scene("s", [] { return std::make_unique<Screen>(); });
         tree.change_scene_to_path("s");
-        tree.add_service("PlayerProgress", std::make_unique<mv::Node>(), [&] { log.push_back("progress"); });
-        tree.add_service("AudioManager", std::make_unique<mv::Node>(), [&] { log.push_back("audio"); });
+        tree.add_service("PlayerProgress", std::make_unique<mv::Node>(),
+                         [&] { log.push_back("progress"); });
+        tree.add_service("AudioManager", std::make_unique<mv::Node>(),
+                         [&] { log.push_back("audio"); });
         EXPECT_EQ(tree.add_service("AudioManager", std::make_unique<mv::Node>()), nullptr);
         EXPECT_EQ(tree.root()->child(0)->name(), "PlayerProgress");
         EXPECT_EQ(tree.root()->child(1)->name(), "AudioManager");

@@ -41,8 +41,10 @@ TEST(SceneHarness, InjectedClicksAndKeysReachControlsThroughTheFakeDisplay) {
     button->set_focus_mode(mv::FocusMode::All);
     int presses = 0, keys = 0;
     button->gui_input.connect([&](const mv::InputEvent& e) {
-        if (e.type == mv::InputEvent::Type::MouseButton && e.pressed) ++presses;
-        if (e.is_action_pressed("ui_accept")) ++keys;
+        if (e.type == mv::InputEvent::Type::MouseButton && e.pressed)
+            ++presses;
+        if (e.is_action_pressed("ui_accept"))
+            ++keys;
     });
     h.click_control(*button);
     EXPECT_EQ(presses, 0) << "events wait for the next frame";
@@ -54,7 +56,8 @@ TEST(SceneHarness, InjectedClicksAndKeysReachControlsThroughTheFakeDisplay) {
     EXPECT_EQ(keys, 1);
     std::u32string typed;
     button->gui_input.connect([&](const mv::InputEvent& e) {
-        if (e.is_text()) typed += e.unicode;
+        if (e.is_text())
+            typed += e.unicode;
     });
     h.tap_key(mv::key_for_char('a'));  // a key alone types nothing: text arrives on its own
     h.type_text(U"ção");
@@ -85,6 +88,36 @@ TEST(SceneHarness, PlatformAnswersAndDisplayAreRestoredAfterwards) {
     }
     EXPECT_EQ(mv::DisplayServer::get(), nullptr);
     EXPECT_FALSE(mv::PlatformInfo::is_mobile());
+}
+
+TEST(SceneHarness, PointerIsKnownBeforeTheFirstMouseEventAndAWarpEchoesToTheTree) {
+    mv::SceneHarness h({960, 540});
+    h.set_platform({.touch_screen = false});
+    h.display().set_touch_layout(true);
+    h.step();
+    h.display().place_pointer(mv::Vec2{120, 80});
+    EXPECT_EQ(h.tree().pointer_position(), mv::Vec2(120, 80))
+        << "no mouse event yet: the display tells";
+    std::vector<mv::InputEvent> seen;
+    h.tree().input_observed.connect([&](const mv::InputEvent& e) { seen.push_back(e); });
+    ASSERT_TRUE(h.display().warp_pointer({480, 270}));
+    h.step();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].type, mv::InputEvent::Type::MouseMotion);
+    EXPECT_EQ(h.tree().pointer_position(), mv::Vec2(480, 270));
+    h.display().place_pointer(mv::Vec2{1, 1});
+    EXPECT_EQ(h.tree().pointer_position(), mv::Vec2(480, 270))
+        << "after an event the tree keeps its own";
+}
+
+TEST(SceneHarness, SensorsAreFakedForTheHarnessesLifetime) {
+    {
+        mv::SceneHarness h;
+        EXPECT_FALSE(mv::Sensors::gravity().has_value());
+        h.sensors().set(mv::SensorKind::Gravity, mv::SensorVector{0, -9.8f, 0});
+        EXPECT_FLOAT_EQ(mv::Sensors::gravity()->y, -9.8f);
+    }
+    EXPECT_FALSE(mv::Sensors::gravity().has_value());
 }
 
 }  // namespace

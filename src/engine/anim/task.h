@@ -19,6 +19,10 @@ namespace mv {
 
 class Task;
 
+// How an awaited task ended: it ran to its end, or it was destroyed first (cancelled, or its
+// owner was freed).
+enum class TaskEnd { Completed, Cancelled };
+
 namespace detail {
 
 // Shared by a coroutine frame, its owner and whatever will resume it. The frame is destroyed
@@ -34,11 +38,9 @@ struct TaskState {
     bool destroyed = false;
     bool orphaned = false;
 
-    void destroy_frame() {
-        if (destroyed) return;
-        destroyed = true;
-        handle.destroy();
-    }
+    // Destroys the frame once. Destroyed before its end, the tasks awaiting it resume with
+    // TaskEnd::Cancelled in the next frame's wait phase (never from inside a destructor).
+    void destroy_frame();
 };
 
 void resume_task(const std::shared_ptr<TaskState>& state);
@@ -46,30 +48,36 @@ std::function<void()> resumer(const std::shared_ptr<TaskState>& state);
 
 }  // namespace detail
 
-// Handle to a started task, held by anyone (it does not keep the task alive).
+// Handle to a started task, held by anyone. It keeps only the task's bookkeeping, never its
+// coroutine alive: the task still ends when its owner goes.
+//
+// Awaiting a handle is the safe way to wait for work owned by another node:
+//     TaskEnd end = co_await start(*panel, panel->reveal());
+// The task belongs to `panel`; freeing the panel (or cancelling the task) destroys it and the
+// waiter resumes with TaskEnd::Cancelled. (`co_await panel->reveal()` instead makes the child
+// part of the *awaiting* task's node, so it would run on after the panel is freed.)
 class TaskHandle {
 public:
     TaskHandle() = default;
-    explicit TaskHandle(std::weak_ptr<detail::TaskState> s) : state_(std::move(s)) {}
-    bool is_running() const {
-        auto s = state_.lock();
-        return s && !s->done && !s->destroyed;
-    }
-    bool is_done() const {
-        auto s = state_.lock();
-        return s && s->done;
-    }
-    // Destroys the suspended coroutine without resuming it.
+    explicit TaskHandle(std::shared_ptr<detail::TaskState> s) : state_(std::move(s)) {}
+    bool is_running() const { return state_ && !state_->done && !state_->destroyed; }
+    bool is_done() const { return state_ && state_->done; }
+    // Destroyed before its end: cancelled, or its owner was freed.
+    bool is_cancelled() const { return state_ && state_->destroyed && !state_->done; }
+    // Destroys the suspended coroutine without resuming it; its waiters resume cancelled.
     void cancel();
+    // Yields how the task ended (at once if it already has). An empty handle counts as cancelled.
     auto operator co_await() const;
 
 private:
     friend class Task;
-    std::weak_ptr<detail::TaskState> state_;
+    std::shared_ptr<detail::TaskState> state_;
 };
 
 // A coroutine started by a node and owned by it. Write parameters by value: the coroutine may
-// outlive the caller's frame. A Task that is never started is destroyed unrun.
+// outlive the caller's frame. A Task that is never started is destroyed unrun. `co_await task`
+// runs a child coroutine on the awaiting task's own node; to wait for another node's work, start
+// it on that node and await the handle (see TaskHandle).
 class Task {
 public:
     struct promise_type {
@@ -86,7 +94,8 @@ public:
                 std::shared_ptr<detail::TaskState> s = h.promise().state;
                 s->done = true;
                 auto waiting = std::move(s->on_done);
-                for (auto& fn : waiting) fn();
+                for (auto& fn : waiting)
+                    fn();
             }
             void await_resume() noexcept {}
         };
@@ -113,7 +122,9 @@ private:
 };
 
 // Free-function form: start(node, coroutine(args...)).
-inline TaskHandle start(Node& owner, Task task) { return std::move(task).start(owner); }
+inline TaskHandle start(Node& owner, Task task) {
+    return std::move(task).start(owner);
+}
 
 namespace detail {
 // Common base of the awaitables: find the awaiting task's state.
@@ -134,7 +145,8 @@ struct Task::Awaiter : detail::TaskAwaiterBase<Task::Awaiter> {
     Awaiter& operator=(Awaiter&&) = default;
     // A child never started (its parent was dropped first) still owns its frame.
     ~Awaiter() {
-        if (child && !child->started) child->destroy_frame();
+        if (child && !child->started)
+            child->destroy_frame();
     }
     bool await_ready() const noexcept { return !child || child->done; }
     bool suspend_on(const std::shared_ptr<detail::TaskState>& self_state);
@@ -142,15 +154,16 @@ struct Task::Awaiter : detail::TaskAwaiterBase<Task::Awaiter> {
 };
 
 struct TaskHandleAwaiter : detail::TaskAwaiterBase<TaskHandleAwaiter> {
-    std::weak_ptr<detail::TaskState> child;
-    bool await_ready() const noexcept {
-        auto c = child.lock();
-        return !c || c->done;
-    }
+    std::shared_ptr<detail::TaskState> child;
+    bool await_ready() const noexcept { return !child || child->done || child->destroyed; }
     bool suspend_on(const std::shared_ptr<detail::TaskState>& self_state);
-    void await_resume() const noexcept {}
+    TaskEnd await_resume() const noexcept {
+        return child && child->done ? TaskEnd::Completed : TaskEnd::Cancelled;
+    }
 };
-inline auto TaskHandle::operator co_await() const { return TaskHandleAwaiter{{}, state_}; }
+inline auto TaskHandle::operator co_await() const {
+    return TaskHandleAwaiter{{}, state_};
+}
 
 // co_await next_frame(): resumes in the next frame's wait phase, also while paused.
 struct NextFrameAwaiter : detail::TaskAwaiterBase<NextFrameAwaiter> {
@@ -158,20 +171,27 @@ struct NextFrameAwaiter : detail::TaskAwaiterBase<NextFrameAwaiter> {
     bool suspend_on(const std::shared_ptr<detail::TaskState>& s);
     void await_resume() const noexcept {}
 };
-inline NextFrameAwaiter next_frame() { return {}; }
+inline NextFrameAwaiter next_frame() {
+    return {};
+}
 
 // co_await wait_timer(timer) / wait_seconds(s): resumes when the timer fires.
 struct TimerAwaiter : detail::TaskAwaiterBase<TimerAwaiter> {
     std::shared_ptr<SceneTimer> timer;
     double seconds = 0;
     bool pausable = true;
-    std::unique_ptr<Object> anchor = std::make_unique<Object>();  // ends the connection with the frame
+    std::unique_ptr<Object> anchor =
+        std::make_unique<Object>();  // ends the connection with the frame
     bool await_ready() const noexcept { return timer && timer->has_fired(); }
     bool suspend_on(const std::shared_ptr<detail::TaskState>& s);
     void await_resume() const noexcept {}
 };
-inline TimerAwaiter wait_timer(std::shared_ptr<SceneTimer> timer) { return {{}, std::move(timer), 0, true}; }
-inline TimerAwaiter wait_seconds(double seconds, bool pausable = true) { return {{}, nullptr, seconds, pausable}; }
+inline TimerAwaiter wait_timer(std::shared_ptr<SceneTimer> timer) {
+    return {{}, std::move(timer), 0, true};
+}
+inline TimerAwaiter wait_seconds(double seconds, bool pausable = true) {
+    return {{}, nullptr, seconds, pausable};
+}
 
 // co_await wait_tween(t): resumes when the tween ends; yields true if it finished, false if killed.
 struct TweenAwaiter : detail::TaskAwaiterBase<TweenAwaiter> {
@@ -181,7 +201,9 @@ struct TweenAwaiter : detail::TaskAwaiterBase<TweenAwaiter> {
     bool suspend_on(const std::shared_ptr<detail::TaskState>& s);
     bool await_resume() const noexcept { return tween && tween->has_finished(); }
 };
-inline TweenAwaiter wait_tween(std::shared_ptr<Tween> tween) { return {{}, std::move(tween)}; }
+inline TweenAwaiter wait_tween(std::shared_ptr<Tween> tween) {
+    return {{}, std::move(tween)};
+}
 
 // co_await wait_signal(sig): resumes at the next emission with its arguments (none: void, one:
 // the value, more: a tuple). A signal destroyed first never resumes the task.
@@ -196,7 +218,8 @@ struct SignalAwaiter : detail::TaskAwaiterBase<SignalAwaiter<Args...>> {
         std::function<void()> resume = detail::resumer(s);
         auto once = std::make_shared<bool>(false);
         signal->connect(anchor.get(), [this, once, resume](Args... args) {
-            if (*once) return;
+            if (*once)
+                return;
             *once = true;
             values.emplace(args...);
             resume();

@@ -1,11 +1,37 @@
 #include "engine/base/rng.h"
 
+#include <atomic>
+#include <chrono>
+#include <random>
 #include <utility>
 
 namespace mv {
 
 namespace {
 constexpr std::uint64_t MULTIPLIER = 6364136223846793005ULL;
+
+// SplitMix64's finaliser: spreads every input bit over the whole result.
+std::uint64_t mix(std::uint64_t z) {
+    z = (z ^ (z >> 30u)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27u)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31u);
+}
+}  // namespace
+
+std::uint64_t Rng::reseed_randomly() {
+    static std::atomic<std::uint64_t> calls{0};
+    std::uint64_t device = 0;
+    try {
+        std::random_device source;
+        device = (static_cast<std::uint64_t>(source()) << 32u) ^ source();
+    } catch (...) {
+        // No device source here: the clock and the counter still make each seed differ.
+    }
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t value = mix(device ^ mix(now) ^ mix(++calls * 0x9e3779b97f4a7c15ULL));
+    seed(value);
+    return value;
 }
 
 void Rng::seed(std::uint64_t seed_value, std::uint64_t stream) {

@@ -18,6 +18,11 @@ public:
 
     void seed(std::uint64_t seed_value, std::uint64_t stream = DEFAULT_STREAM);
 
+    // Seeds from a random source (the device's entropy mixed with the wall clock and a counter,
+    // so that two reseeds never agree even where the device source is weak), for throws that
+    // must differ between runs. Returns the seed used: seed(it) replays the same draws.
+    std::uint64_t reseed_randomly();
+
     // One unsigned 32-bit draw.
     std::uint32_t randi();
 

@@ -20,10 +20,16 @@ struct PickLayer {
     Transform2D xf;
 };
 
+// Layers inside hidden items or hidden layers are not drawn, so they are not visited either.
 void gather_layers(Node& n, std::vector<PickLayer>& out, int& order, const CanvasLayer* skip) {
     for (const auto& c : n.children()) {
         if (auto* layer = dynamic_cast<CanvasLayer*>(c.get())) {
-            if (layer != skip && layer->is_visible()) out.push_back({layer->level(), order++, layer, layer->get_transform()});
+            if (!layer->is_visible())
+                continue;
+            if (layer != skip)
+                out.push_back({layer->level(), order++, layer, layer->get_transform()});
+        } else if (auto* item = dynamic_cast<CanvasItem*>(c.get()); item && !item->is_visible()) {
+            continue;
         }
         gather_layers(*c, out, order, skip);
     }
@@ -43,28 +49,37 @@ std::vector<PickLayer> layers_top_down(Node& root, const CanvasLayer* skip) {
 }
 
 bool resolve_pausable(ProcessMode mode, bool inherited) {
-    if (mode == ProcessMode::Always) return false;
-    if (mode == ProcessMode::Pausable) return true;
+    if (mode == ProcessMode::Always)
+        return false;
+    if (mode == ProcessMode::Pausable)
+        return true;
     return inherited;
 }
 
-Control* pick_in(Node& n, const Transform2D& parent_xf, bool pausable_parent, Vec2 p, const PickLayer& layer,
-                 bool paused) {
+Control* pick_in(Node& n, const Transform2D& parent_xf, bool pausable_parent, Vec2 p,
+                 const PickLayer& layer, bool paused) {
     const auto& kids = n.children();
     for (std::size_t i = kids.size(); i-- > 0;) {
         Node* child = kids[i].get();
-        if (dynamic_cast<CanvasLayer*>(child)) continue;
+        if (dynamic_cast<CanvasLayer*>(child))
+            continue;
         const bool pausable = resolve_pausable(child->process_mode(), pausable_parent);
         auto* item = dynamic_cast<CanvasItem*>(child);
         if (!item) {
-            if (Control* hit = pick_in(*child, parent_xf, pausable, p, layer, paused)) return hit;
+            if (Control* hit = pick_in(*child, parent_xf, pausable, p, layer, paused))
+                return hit;
             continue;
         }
-        if (!item->is_visible()) continue;
-        const Transform2D xf = (item->is_top_level() ? layer.xf : parent_xf) * item->get_transform();
+        if (!item->is_visible())
+            continue;
+        const Transform2D xf =
+            (item->is_top_level() ? layer.xf : parent_xf) * item->get_transform();
         auto* control = dynamic_cast<Control*>(item);
-        if (control && control->clips_contents() && !control->_has_point(xf.affine_inverse().xform(p))) continue;
-        if (Control* hit = pick_in(*child, xf, pausable, p, layer, paused)) return hit;
+        if (control && control->clips_contents() &&
+            !control->_has_point(xf.affine_inverse().xform(p)))
+            continue;
+        if (Control* hit = pick_in(*child, xf, pausable, p, layer, paused))
+            return hit;
         if (control && control->mouse_filter() != MouseFilter::Ignore && !(paused && pausable) &&
             control->_has_point(xf.affine_inverse().xform(p)))
             return control;
@@ -73,13 +88,15 @@ Control* pick_in(Node& n, const Transform2D& parent_xf, bool pausable_parent, Ve
 }
 
 bool is_wheel(MouseButton b) {
-    return b == MouseButton::WheelUp || b == MouseButton::WheelDown || b == MouseButton::WheelLeft ||
-           b == MouseButton::WheelRight;
+    return b == MouseButton::WheelUp || b == MouseButton::WheelDown ||
+           b == MouseButton::WheelLeft || b == MouseButton::WheelRight;
 }
 
 }  // namespace
 
-GuiSystem::GuiSystem(SceneTree& tree) : tree_(tree) { tooltip_presenter = &TooltipPopup::present; }
+GuiSystem::GuiSystem(SceneTree& tree) : tree_(tree) {
+    tooltip_presenter = &TooltipPopup::present;
+}
 
 GuiSystem::~GuiSystem() = default;
 
@@ -87,27 +104,38 @@ GuiSystem::~GuiSystem() = default;
 
 Control* GuiSystem::pick(Vec2 p, bool skip_preview) const {
     Node* root = tree_.root();
-    if (!root) return nullptr;
-    const std::vector<PickLayer> layers = layers_top_down(*root, skip_preview ? preview_layer_.get() : nullptr);
+    if (!root)
+        return nullptr;
+    const std::vector<PickLayer> layers =
+        layers_top_down(*root, skip_preview ? preview_layer_.get() : nullptr);
     const bool paused = tree_.is_paused();
     for (const PickLayer& layer : layers) {
-        const bool pausable = layer.root == root ? true : resolve_pausable(layer.root->process_mode(), layer.root->resolved_pausable());
-        if (Control* hit = pick_in(*layer.root, layer.xf, pausable, p, layer, paused)) return hit;
+        const bool pausable =
+            layer.root == root
+                ? true
+                : resolve_pausable(layer.root->process_mode(), layer.root->resolved_pausable());
+        if (Control* hit = pick_in(*layer.root, layer.xf, pausable, p, layer, paused))
+            return hit;
     }
     return nullptr;
 }
 
-Control* GuiSystem::control_at(Vec2 canvas_point) const { return pick(canvas_point, true); }
+Control* GuiSystem::control_at(Vec2 canvas_point) const {
+    return pick(canvas_point, true);
+}
 
 // --- delivery -----------------------------------------------------------------------------------
 
 bool GuiSystem::deliver(Control* c, const InputEvent& event) {
     InputEvent local = event;
-    if (event.is_pointer()) local.position = c->to_local(event.global_position);
+    if (event.is_pointer())
+        local.position = c->to_local(event.global_position);
     WeakRef<Control> alive(c);
     c->_gui_input(local);
-    if (alive) c->gui_input.emit(local);
-    return static_cast<bool>(alive);
+    if (alive && c->is_inside_tree())
+        c->gui_input.emit(local);
+    // Freed, or detached by queue_free: the control took the event with it.
+    return alive && c->is_inside_tree();
 }
 
 bool GuiSystem::bubble_pointer(Control* target, const InputEvent& event) {
@@ -117,9 +145,12 @@ bool GuiSystem::bubble_pointer(Control* target, const InputEvent& event) {
         const MouseFilter filter = c->mouse_filter();
         if (filter != MouseFilter::Ignore && c->can_process()) {
             accepted_ = false;
-            if (!deliver(c, event)) return true;  // freed by its own handler: the event was its
-            if (accepted_) return true;
-            if (filter == MouseFilter::Stop) return true;
+            if (!deliver(c, event))
+                return true;  // gone with its own handler: the event was its
+            if (accepted_)
+                return true;
+            if (filter == MouseFilter::Stop)
+                return true;
         }
         cur = next;
     }
@@ -132,8 +163,10 @@ bool GuiSystem::bubble_keys(Control* target, const InputEvent& event) {
         WeakRef<Control> next(c->parent_control());
         if (c->can_process()) {
             accepted_ = false;
-            if (!deliver(c, event)) return true;
-            if (accepted_) return true;
+            if (!deliver(c, event))
+                return true;
+            if (accepted_)
+                return true;
         }
         cur = next;
     }
@@ -142,24 +175,30 @@ bool GuiSystem::bubble_keys(Control* target, const InputEvent& event) {
 
 bool GuiSystem::on_gui_input(const InputEvent& e) {
     switch (e.type) {
-        case InputEvent::Type::MouseButton: return handle_mouse_button(e);
-        case InputEvent::Type::MouseMotion: return handle_mouse_motion(e);
+        case InputEvent::Type::MouseButton:
+            return handle_mouse_button(e);
+        case InputEvent::Type::MouseMotion:
+            return handle_mouse_motion(e);
         case InputEvent::Type::Touch:
-        case InputEvent::Type::TouchDrag: return handle_touch(e);
+        case InputEvent::Type::TouchDrag:
+            return handle_touch(e);
         case InputEvent::Type::Key:
-        case InputEvent::Type::Action: return handle_key(e);
+        case InputEvent::Type::Action:
+            return handle_key(e);
     }
     return false;
 }
 
 void GuiSystem::focus_by_click(Control* target) {
     for (Control* c = target; c; c = c->parent_control()) {
-        if (c->mouse_filter() == MouseFilter::Ignore) continue;
+        if (c->mouse_filter() == MouseFilter::Ignore)
+            continue;
         if (c->focus_mode() != FocusMode::None) {
             c->grab_focus();
             return;
         }
-        if (c->mouse_filter() == MouseFilter::Stop) return;
+        if (c->mouse_filter() == MouseFilter::Stop)
+            return;
     }
 }
 
@@ -188,24 +227,27 @@ bool GuiSystem::handle_mouse_button(const InputEvent& e) {
         target = pick(e.global_position, true);
     }
     if (e.pressed && !wheel) {
-        if (!captured_) captured_ = WeakRef<Control>(target);
+        if (!captured_)
+            captured_ = WeakRef<Control>(target);
         if (e.button == MouseButton::Left) {
             drag_candidate_ = WeakRef<Control>(target);
             press_position_ = e.global_position;
         }
-        if (target) focus_by_click(target);
+        if (target)
+            focus_by_click(target);
     }
     const bool handled = target ? bubble_pointer(target, e) : false;
     if (!e.pressed && !wheel && e.button_mask == 0) {
         captured_.reset();
         drag_candidate_.reset();
     }
-    update_hover(pick(e.global_position, true));
+    update_hover(pointer_inside_ ? pick(e.global_position, true) : nullptr);
     return handled;
 }
 
 bool GuiSystem::handle_mouse_motion(const InputEvent& e) {
     pointer_ = e.global_position;
+    pointer_inside_ = true;
     if (!dragging_ && drag_candidate_ && (e.button_mask & mouse_button_bit(MouseButton::Left)) &&
         e.global_position.distance_to(press_position_) >= drag_threshold)
         try_start_drag(press_position_);
@@ -222,7 +264,8 @@ bool GuiSystem::handle_mouse_motion(const InputEvent& e) {
 }
 
 bool GuiSystem::handle_touch(const InputEvent& e) {
-    auto slot = std::find_if(touch_targets_.begin(), touch_targets_.end(), [&](const auto& t) { return t.first == e.finger; });
+    auto slot = std::find_if(touch_targets_.begin(), touch_targets_.end(),
+                             [&](const auto& t) { return t.first == e.finger; });
     Control* target = nullptr;
     if (e.type == InputEvent::Type::Touch && e.pressed) {
         target = pick(e.global_position, true);
@@ -244,23 +287,33 @@ bool GuiSystem::handle_key(const InputEvent& e) {
         return true;
     }
     Control* f = focus_.get();
-    if (f && !(f->is_visible_in_tree() && f->can_process())) f = nullptr;
-    if (f && bubble_keys(f, e)) return true;
-    if (!e.pressed) return false;
+    if (f && !(f->is_visible_in_tree() && f->can_process()))
+        f = nullptr;
+    if (f && bubble_keys(f, e))
+        return true;
+    if (!e.pressed)
+        return false;
     f = focus_.get();
-    if (f && !(f->is_visible_in_tree() && f->can_process())) f = nullptr;
+    if (f && !(f->is_visible_in_tree() && f->can_process()))
+        f = nullptr;
 
     if (e.is_action("ui_focus_next") || e.is_action("ui_focus_prev")) {
         const bool next = e.is_action("ui_focus_next");
-        Control* to = f ? (next ? f->find_next_valid_focus() : f->find_prev_valid_focus()) : first_focusable(!next);
-        if (to) to->grab_focus();
+        Control* to = f ? (next ? f->find_next_valid_focus() : f->find_prev_valid_focus())
+                        : first_focusable(!next);
+        if (to)
+            to->grab_focus();
         return to != nullptr || f != nullptr;
     }
-    static constexpr std::pair<const char*, Side> dirs[] = {
-        {"ui_left", Side::Left}, {"ui_right", Side::Right}, {"ui_up", Side::Top}, {"ui_down", Side::Bottom}};
+    static constexpr std::pair<const char*, Side> dirs[] = {{"ui_left", Side::Left},
+                                                            {"ui_right", Side::Right},
+                                                            {"ui_up", Side::Top},
+                                                            {"ui_down", Side::Bottom}};
     for (const auto& [action, side] : dirs) {
-        if (!e.is_action(action)) continue;
-        if (!f) return false;
+        if (!e.is_action(action))
+            continue;
+        if (!f)
+            return false;
         if (Control* to = f->find_focus_in_direction(side)) {
             to->grab_focus();
             return true;
@@ -271,65 +324,93 @@ bool GuiSystem::handle_key(const InputEvent& e) {
 }
 
 void GuiSystem::update_hover(Control* now) {
-    if (now == hovered_.get()) return;
+    if (now == hovered_.get())
+        return;
     WeakRef<Control> old = hovered_;
     hovered_ = WeakRef<Control>(now);
     hover_time_ = 0;
     if (Control* o = old.get()) {
         o->_mouse_exit();
-        if (old) old->mouse_exited.emit();
+        if (old)
+            old->mouse_exited.emit();
     }
     WeakRef<Control> fresh(now);
     if (Control* n = fresh.get(); n && hovered_.get() == n) {
         n->_mouse_enter();
-        if (fresh) fresh->mouse_entered.emit();
+        if (fresh)
+            fresh->mouse_entered.emit();
     }
 }
 
 // --- focus --------------------------------------------------------------------------------------
 
 void GuiSystem::set_focus(Control* c) {
-    if (c == focus_.get()) return;
+    if (c == focus_.get())
+        return;
     WeakRef<Control> old = focus_;
     focus_ = WeakRef<Control>(c);
     if (Control* o = old.get()) {
         o->queue_redraw();
         o->_focus_exit();
-        if (old) old->focus_exited.emit();
+        if (old)
+            old->focus_exited.emit();
     }
     // A focus_exited handler may have moved the focus on already.
     if (Control* n = focus_.get(); n && n == c) {
         n->queue_redraw();
         n->_focus_enter();
         WeakRef<Control> alive(n);
-        if (alive && focus_.get() == n) n->focus_entered.emit();
+        if (alive && focus_.get() == n)
+            n->focus_entered.emit();
     }
-    if (focus_.get() == c) focus_changed.emit(c);
+    if (focus_.get() == c)
+        focus_changed.emit(c);
 }
 
 Control* GuiSystem::first_focusable(bool last) const {
     Node* root = tree_.root();
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     const std::vector<PickLayer> layers = layers_top_down(*root, preview_layer_.get());
     for (const PickLayer& layer : layers) {
         std::vector<Control*> all;
         Control::collect_keyboard_focusables(*layer.root, all);
-        if (!all.empty()) return last ? all.back() : all.front();
+        if (!all.empty())
+            return last ? all.back() : all.front();
     }
     return nullptr;
 }
 
+void GuiSystem::cancel_pointer_press() {
+    const bool held = captured_ || drag_candidate_;
+    captured_.reset();
+    drag_candidate_.reset();
+    if (held)
+        press_cancelled.emit();
+}
+
+void GuiSystem::on_pointer_left_window() {
+    pointer_inside_ = false;
+    if (!dragging_)
+        update_hover(nullptr);
+}
+
 void GuiSystem::control_exiting(Control* c) {
-    if (focus_.get() == c) set_focus(nullptr);
-    if (hovered_.get() == c) update_hover(nullptr);
-    if (captured_.get() == c) captured_.reset();
-    if (drag_candidate_.get() == c) drag_candidate_.reset();
+    if (focus_.get() == c)
+        set_focus(nullptr);
+    if (hovered_.get() == c)
+        update_hover(nullptr);
+    if (captured_.get() == c)
+        captured_.reset();
+    if (drag_candidate_.get() == c)
+        drag_candidate_.reset();
 }
 
 // --- drag and drop ------------------------------------------------------------------------------
 
 void GuiSystem::offer_preview(Control* source, std::unique_ptr<Control> preview) {
-    if (source == asking_source_.get()) offered_preview_ = std::move(preview);
+    if (source == asking_source_.get())
+        offered_preview_ = std::move(preview);
 }
 
 void GuiSystem::try_start_drag(Vec2 at) {
@@ -340,18 +421,21 @@ void GuiSystem::try_start_drag(Vec2 at) {
         offered_preview_.reset();
         std::optional<Value> data = c->_get_drag_data(c->to_local(at));
         asking_source_.reset();
-        if (!cur) return;
+        if (!cur)
+            return;
         if (data) {
             force_drag(c, std::move(*data), std::move(offered_preview_));
             return;
         }
-        if (c->mouse_filter() != MouseFilter::Pass) return;
+        if (c->mouse_filter() != MouseFilter::Pass)
+            return;
         cur = WeakRef<Control>(c->parent_control());
     }
 }
 
 void GuiSystem::force_drag(Control* source, Value data, std::unique_ptr<Control> preview) {
-    if (dragging_) cancel_drag();
+    if (dragging_)
+        cancel_drag();
     dragging_ = true;
     drag_data_ = std::move(data);
     drag_source_ = WeakRef<Control>(source);
@@ -367,14 +451,16 @@ void GuiSystem::force_drag(Control* source, Value data, std::unique_ptr<Control>
         }
         preview_offset_ = preview->position();
         preview->set_mouse_filter(MouseFilter::Ignore);
-        if (layer) preview_ = WeakRef<Control>(layer->add_child(std::move(preview)));
+        if (layer)
+            preview_ = WeakRef<Control>(layer->add_child(std::move(preview)));
         place_preview();
     }
     drag_started.emit();
 }
 
 void GuiSystem::place_preview() {
-    if (Control* p = preview_.get()) p->set_position(pointer_ + preview_offset_);
+    if (Control* p = preview_.get())
+        p->set_position(pointer_ + preview_offset_);
 }
 
 std::optional<std::pair<Control*, Vec2>> GuiSystem::drop_target(Vec2 at) {
@@ -382,50 +468,62 @@ std::optional<std::pair<Control*, Vec2>> GuiSystem::drop_target(Vec2 at) {
     while (Control* c = cur.get()) {
         const Vec2 local = c->to_local(at);
         const bool ok = c->_can_drop_data(local, drag_data_);
-        if (!cur) return std::nullopt;
-        if (ok) return std::make_pair(c, local);
-        if (c->mouse_filter() != MouseFilter::Pass) return std::nullopt;
+        if (!cur)
+            return std::nullopt;
+        if (ok)
+            return std::make_pair(c, local);
+        if (c->mouse_filter() != MouseFilter::Pass)
+            return std::nullopt;
         cur = WeakRef<Control>(c->parent_control());
     }
     return std::nullopt;
 }
 
 void GuiSystem::cancel_drag() {
-    if (dragging_) finish_drag(false);
+    if (dragging_)
+        finish_drag(false);
 }
 
 void GuiSystem::finish_drag(bool success) {
     dragging_ = false;
     hover_accepts_ = false;
-    if (Control* p = preview_.get()) p->queue_free();
+    if (Control* p = preview_.get())
+        p->queue_free();
     preview_.reset();
     WeakRef<Control> source = drag_source_;
     drag_source_.reset();
     if (Control* s = source.get()) {
         s->_drag_end(success);
-        if (source) source->drag_ended.emit(success);
+        if (source)
+            source->drag_ended.emit(success);
     }
     drag_finished.emit(success);
-    if (!dragging_) drag_data_ = Value();
+    if (!dragging_)
+        drag_data_ = Value();
 }
 
 // --- tooltip and cursor -------------------------------------------------------------------------
 
 std::string GuiSystem::tooltip_text() const {
     const Control* h = hovered_.get();
-    if (!h || dragging_ || captured_ || hover_time_ < tooltip_delay) return {};
+    if (!h || dragging_ || captured_ || hover_time_ < tooltip_delay)
+        return {};
     return h->get_tooltip(h->to_local(pointer_));
 }
 
 CursorShape GuiSystem::cursor_shape() const {
-    if (dragging_) return hover_accepts_ ? CursorShape::Move : CursorShape::Forbidden;
-    if (const Control* h = hovered_.get()) return h->cursor_shape();
+    if (dragging_)
+        return hover_accepts_ ? CursorShape::Move : CursorShape::Forbidden;
+    if (const Control* h = hovered_.get())
+        return h->cursor_shape();
     return CursorShape::Arrow;
 }
 
 // --- layout -------------------------------------------------------------------------------------
 
-void GuiSystem::queue_sort(Container* c) { pending_sorts_.emplace_back(c); }
+void GuiSystem::queue_sort(Container* c) {
+    pending_sorts_.emplace_back(c);
+}
 
 void GuiSystem::settle_layout() {
     // Sorting a container resizes its children, which may queue theirs: repeat until settled,
@@ -435,16 +533,19 @@ void GuiSystem::settle_layout() {
         now.swap(pending_sorts_);
         for (auto& ref : now) {
             Container* c = ref.get();
-            if (c && c->is_sort_pending() && c->is_inside_tree()) c->run_sort();
+            if (c && c->is_sort_pending() && c->is_inside_tree())
+                c->run_sort();
         }
     }
 }
 
 void GuiSystem::on_phase(FramePhase phase, double delta) {
-    if (phase == FramePhase::Advance) hover_time_ += delta;
+    if (phase == FramePhase::Advance)
+        hover_time_ += delta;
     if (phase == FramePhase::Layout) {
         settle_layout();
-        if (tooltip_presenter) tooltip_presenter(*this);
+        if (tooltip_presenter)
+            tooltip_presenter(*this);
     }
 }
 
@@ -459,7 +560,8 @@ void relayout_roots(Node& n) {
 }  // namespace
 
 void GuiSystem::on_canvas_resized() {
-    if (Node* root = tree_.root()) relayout_roots(*root);
+    if (Node* root = tree_.root())
+        relayout_roots(*root);
 }
 
 }  // namespace mv

@@ -30,6 +30,13 @@ public:
     Control* control_at(Vec2 canvas_point) const;
     Control* hovered() const { return hovered_.get(); }
     Control* mouse_captured() const { return captured_.get(); }
+    // Ends a held press without a click: clears the pointer capture and the drag candidate and
+    // tells held buttons (press_cancelled). For code that takes the pointer over mid-press (a
+    // drag scroll, a gesture) or swallows the release, which would otherwise strand the capture.
+    void cancel_pointer_press();
+    Signal<> press_cancelled;
+    // False after the pointer left the window, until it moves in again.
+    bool is_pointer_inside() const { return pointer_inside_; }
 
     // --- focus -------------------------------------------------------------------------------
     Control* focus_owner() const { return focus_.get(); }
@@ -71,6 +78,8 @@ public:
     bool on_gui_input(const InputEvent& event) override;
     void on_phase(FramePhase phase, double delta) override;
     void on_canvas_resized() override;
+    // Hover ends; the hovered control hears its exit.
+    void on_pointer_left_window() override;
 
     // Called by controls.
     void control_exiting(Control* c);
@@ -102,6 +111,7 @@ private:
     std::vector<WeakRef<Container>> pending_sorts_;
     Vec2 pointer_;
     double hover_time_ = 0;
+    bool pointer_inside_ = true;
     bool accepted_ = false;
 
     WeakRef<Control> drag_candidate_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/gui/container.h"
+#include "engine/gui/drag_scroll.h"
 #include "engine/gui/style_box.h"
 
 namespace mv {
@@ -46,8 +47,8 @@ public:
 
     // --- look ----------------------------------------------------------------------------------
     // Thumb states: 0 resting, 1 hovered, 2 dragged; a null style falls back to the resting one.
-    void set_bar_styles(Axis a, StyleBoxRef track, StyleBoxRef thumb, StyleBoxRef thumb_hover = nullptr,
-                        StyleBoxRef thumb_pressed = nullptr);
+    void set_bar_styles(Axis a, StyleBoxRef track, StyleBoxRef thumb,
+                        StyleBoxRef thumb_hover = nullptr, StyleBoxRef thumb_pressed = nullptr);
     // Thickness of a bar: at least this, or its styles' minimum.
     void set_bar_min_thickness(Axis a, float t);
     float bar_thickness(Axis a) const;
@@ -106,6 +107,7 @@ private:
 
     int finger_ = -1;
     Vec2 touch_start_, touch_last_;
+    DragScroll touch_drag_;
     bool touch_dragging_ = false;
     bool thumb_dragging_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,17 @@ class Image;
 
 enum class WindowMode { Windowed, Fullscreen };
 
-enum class CursorShape { Arrow, PointingHand, IBeam, Move, Busy, Cross, Forbidden, ResizeH, ResizeV };
+enum class CursorShape {
+    Arrow,
+    PointingHand,
+    IBeam,
+    Move,
+    Busy,
+    Cross,
+    Forbidden,
+    ResizeH,
+    ResizeV
+};
 constexpr int CURSOR_SHAPE_COUNT = 9;
 
 enum class ScreenOrientation { Any, Landscape, Portrait };
@@ -51,8 +62,14 @@ public:
     virtual void set_cursor_shape(CursorShape shape) = 0;
     virtual CursorShape cursor_shape() const = 0;
     virtual void set_pointer_visible(bool visible) = 0;
-    virtual void warp_pointer(Vec2 position) = 0;
-    virtual Vec2 pointer_position() const = 0;
+    // Moves the pointer to a canvas point. False where the system can't (the web, Android,
+    // native Wayland): nothing moves then. A warp that happens arrives back as a mouse motion
+    // event (its echo) with a later poll.
+    virtual bool warp_pointer(Vec2 canvas_position) = 0;
+    // Where the pointer is, in canvas units; none where the system can't tell (touch screens).
+    virtual std::optional<Vec2> pointer_position() const = 0;
+    // The tree asks this until the first mouse event arrives.
+    std::optional<Vec2> current_pointer_position() const override { return pointer_position(); }
 
     // System clipboard as UTF-8 text (empty when there is none or it holds no text).
     virtual std::string clipboard_text() const { return clipboard_; }
@@ -86,7 +103,9 @@ protected:
     // switched) gives one SizeChanged notice, however many resizes came. Polls call it each time.
     void update_scale(std::vector<WindowNotice>& notices);
     // Takes the current scale as known (at creation), without a notice.
-    void reset_scale() { scale_ = ContentScale::compute(window_size(), drawable_size(), touch_layout_); }
+    void reset_scale() {
+        scale_ = ContentScale::compute(window_size(), drawable_size(), touch_layout_);
+    }
 
 private:
     ContentScale scale_;

@@ -29,8 +29,11 @@ public:
     void set_cursor_shape(CursorShape shape) override { shape_ = shape; }
     CursorShape cursor_shape() const override { return shape_; }
     void set_pointer_visible(bool visible) override { pointer_visible = visible; }
-    void warp_pointer(Vec2 position) override;
-    Vec2 pointer_position() const override { return pointer_; }
+    // Sends the echo motion with the next poll, as desktops do; refused when can_warp is off.
+    bool warp_pointer(Vec2 canvas_position) override;
+    std::optional<Vec2> pointer_position() const override { return pointer_; }
+    // Puts the pointer somewhere without an event (where it rests when the game starts).
+    void place_pointer(std::optional<Vec2> canvas_position) { pointer_ = canvas_position; }
     bool open_url(const std::string& url) override;
 
     void poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) override;
@@ -48,7 +51,8 @@ public:
     bool focused = true;
     bool pointer_visible = true;
     std::vector<std::string> opened_urls;
-    std::vector<Vec2> warps;
+    std::vector<Vec2> warps;  // canvas units
+    bool can_warp = true;
     struct CursorImage {
         bool set = false;
         int width = 0, height = 0;
@@ -61,7 +65,7 @@ private:
     WindowMode mode_ = WindowMode::Windowed;
     Vec2 size_{1280, 720};
     Vec2 position_{0, 0};
-    Vec2 pointer_;
+    std::optional<Vec2> pointer_;
     CursorShape shape_ = CursorShape::Arrow;
     std::vector<WindowNotice> pending_;
     std::vector<InputEvent> input_;

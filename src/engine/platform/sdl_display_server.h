@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,11 +22,15 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+// Our key for an SDL key code (SDL_Keycode); Key::None for keys the game has no use for.
+Key key_from_sdl(std::int32_t sdl_keycode);
+
 // The desktop (and later web and Android) window: SDL with an OpenGL ES 3.0 context.
 class SdlDisplayServer final : public DisplayServer {
 public:
     // Null when SDL's video or the GL context cannot be had; `error` says why.
-    static std::unique_ptr<SdlDisplayServer> create(const WindowOptions& options, std::string* error);
+    static std::unique_ptr<SdlDisplayServer> create(const WindowOptions& options,
+                                                    std::string* error);
     ~SdlDisplayServer() override;
 
     void set_window_mode(WindowMode mode) override;
@@ -44,8 +49,8 @@ public:
     void set_cursor_shape(CursorShape shape) override;
     CursorShape cursor_shape() const override { return shape_; }
     void set_pointer_visible(bool visible) override;
-    void warp_pointer(Vec2 position) override;
-    Vec2 pointer_position() const override;
+    bool warp_pointer(Vec2 canvas_position) override;
+    std::optional<Vec2> pointer_position() const override;
     bool open_url(const std::string& url) override;
     std::string clipboard_text() const override;
     void set_clipboard_text(const std::string& text) override;

@@ -5,61 +5,86 @@
 namespace mv {
 namespace {
 
-struct SensorState {
-    bool opened = false;
-    SDL_Sensor* accel = nullptr;
-    SDL_Sensor* gyro = nullptr;
-    SensorVector gravity{};
-    bool has_gravity = false;
-};
+#ifdef __ANDROID__
+// Android's sensor type number for its gravity sensor (ASENSOR_TYPE_GRAVITY), which SDL lists
+// as an unknown sensor with this platform type.
+constexpr int ANDROID_GRAVITY_SENSOR = 9;
+#endif
 
-SensorState& state() {
-    static SensorState s;
-    if (!s.opened) {
-        s.opened = true;
-        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-            for (int i = 0; i < SDL_NumSensors(); ++i) {
-                const SDL_SensorType type = SDL_SensorGetDeviceType(i);
-                if (type == SDL_SENSOR_ACCEL && !s.accel) s.accel = SDL_SensorOpen(i);
-                if (type == SDL_SENSOR_GYRO && !s.gyro) s.gyro = SDL_SensorOpen(i);
-            }
+class SystemSensors final : public SensorSource {
+public:
+    std::optional<SensorVector> read(SensorKind kind) override {
+        open();
+        SDL_Sensor* sensor = sensors_[static_cast<int>(kind)];
+        if (!sensor)
+            return std::nullopt;
+        SDL_SensorUpdate();
+        float v[3] = {};
+        if (SDL_SensorGetData(sensor, v, 3) != 0)
+            return std::nullopt;
+        return SensorVector{v[0], v[1], v[2]};
+    }
+
+    void close() {
+        for (SDL_Sensor*& s : sensors_) {
+            if (s)
+                SDL_SensorClose(s);
+            s = nullptr;
+        }
+        if (opened_ && initialised_)
+            SDL_QuitSubSystem(SDL_INIT_SENSOR);
+        opened_ = initialised_ = false;
+    }
+
+private:
+    void open() {
+        if (opened_)
+            return;
+        opened_ = true;
+        initialised_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+        if (!initialised_)
+            return;
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+            int slot = -1;
+            if (type == SDL_SENSOR_ACCEL)
+                slot = static_cast<int>(SensorKind::Accelerometer);
+            if (type == SDL_SENSOR_GYRO)
+                slot = static_cast<int>(SensorKind::Gyroscope);
+#ifdef __ANDROID__
+            if (type == SDL_SENSOR_UNKNOWN &&
+                SDL_SensorGetDeviceNonPortableType(i) == ANDROID_GRAVITY_SENSOR)
+                slot = static_cast<int>(SensorKind::Gravity);
+#endif
+            if (slot >= 0 && !sensors_[slot])
+                sensors_[slot] = SDL_SensorOpen(i);
         }
     }
+
+    SDL_Sensor* sensors_[3] = {};
+    bool opened_ = false;
+    bool initialised_ = false;
+};
+
+SystemSensors& system_sensors() {
+    static SystemSensors s;
     return s;
 }
 
-std::optional<SensorVector> read(SDL_Sensor* sensor) {
-    if (!sensor) return std::nullopt;
-    SDL_SensorUpdate();
-    float v[3] = {};
-    if (SDL_SensorGetData(sensor, v, 3) != 0) return std::nullopt;
-    return SensorVector{v[0], v[1], v[2]};
-}
+SensorSource* g_source = nullptr;
 
 }  // namespace
 
-std::optional<SensorVector> Sensors::accelerometer() { return read(state().accel); }
-std::optional<SensorVector> Sensors::gyroscope() { return read(state().gyro); }
+std::optional<SensorVector> Sensors::read(SensorKind kind) {
+    return g_source ? g_source->read(kind) : system_sensors().read(kind);
+}
 
-std::optional<SensorVector> Sensors::gravity() {
-    SensorState& s = state();
-    const auto a = read(s.accel);
-    if (!a) return std::nullopt;
-    // A slow low-pass keeps the steady pull and drops the hand's shaking.
-    constexpr float k = 0.1f;
-    if (!s.has_gravity) s.gravity = *a;
-    s.gravity = {s.gravity.x + (a->x - s.gravity.x) * k, s.gravity.y + (a->y - s.gravity.y) * k,
-                 s.gravity.z + (a->z - s.gravity.z) * k};
-    s.has_gravity = true;
-    return s.gravity;
+void Sensors::set_source(SensorSource* source) {
+    g_source = source;
 }
 
 void Sensors::shutdown() {
-    SensorState& s = state();
-    if (s.accel) SDL_SensorClose(s.accel);
-    if (s.gyro) SDL_SensorClose(s.gyro);
-    s = {};
-    s.opened = true;
+    system_sensors().close();
 }
 
 }  // namespace mv

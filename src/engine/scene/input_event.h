@@ -8,22 +8,63 @@
 
 namespace mv {
 
-enum class MouseButton : std::uint8_t { None, Left, Right, Middle, WheelUp, WheelDown, WheelLeft, WheelRight };
+enum class MouseButton : std::uint8_t {
+    None,
+    Left,
+    Right,
+    Middle,
+    WheelUp,
+    WheelDown,
+    WheelLeft,
+    WheelRight
+};
 
 // Bit of a held button in InputEvent::button_mask.
-constexpr std::uint32_t mouse_button_bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
+constexpr std::uint32_t mouse_button_bit(MouseButton b) {
+    return 1u << static_cast<unsigned>(b);
+}
 
 // Printable keys use their (lower-case) Unicode code point; the rest sit above the Unicode range.
 enum class Key : std::uint32_t {
     None = 0,
     Space = ' ',
     Special = 0x400000,
-    Escape, Tab, Backspace, Enter, KpEnter, Insert, Delete, Home, End, PageUp, PageDown,
-    Left, Up, Right, Down, Shift, Ctrl, Alt, Meta,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape,
+    Tab,
+    Backspace,
+    Enter,
+    KpEnter,
+    Insert,
+    Delete,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Left,
+    Up,
+    Right,
+    Down,
+    Shift,
+    Ctrl,
+    Alt,
+    Meta,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Back,  // Android's back button (and gesture)
 };
 constexpr Key key_for_char(char32_t c) {
-    if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+    if (c >= 'A' && c <= 'Z')
+        c = c - 'A' + 'a';
     return static_cast<Key>(c);
 }
 
@@ -35,14 +76,15 @@ struct KeyModifiers {
     constexpr bool operator==(const KeyModifiers&) const = default;
 };
 
-// One input event in canvas units. A plain record so that platforms and tests build them the same way.
+// One input event in canvas units. A plain record so that platforms and tests build them the same
+// way.
 struct InputEvent {
     enum class Type : std::uint8_t { MouseButton, MouseMotion, Key, Touch, TouchDrag, Action };
 
     Type type = Type::MouseMotion;
-    Vec2 position;             // pointer or finger position (canvas; GUI handlers see it local)
-    Vec2 global_position;      // always canvas
-    Vec2 relative;             // motion since the last event of the same pointer or finger
+    Vec2 position;         // pointer or finger position (canvas; GUI handlers see it local)
+    Vec2 global_position;  // always canvas
+    Vec2 relative;         // motion since the last event of the same pointer or finger
     MouseButton button = MouseButton::None;
     std::uint32_t button_mask = 0;  // buttons held after this event
     bool pressed = false;
@@ -50,9 +92,9 @@ struct InputEvent {
     float wheel_factor = 1.0f;
     Key key = Key::None;
     char32_t unicode = 0;  // typed text: a pressed Key::None event per code point (see text_event)
-    bool echo = false;  // key repeat
+    bool echo = false;     // key repeat
     KeyModifiers modifiers;
-    int finger = 0;     // small touch index: 0 for the first finger down
+    int finger = 0;  // small touch index: 0 for the first finger down
     bool emulated_from_touch = false;
     std::string action;  // Type::Action only
     float strength = 1.0f;

@@ -15,7 +15,9 @@ InputMap& InputMap::get() {
     return map;
 }
 
-InputMap::InputMap() { reset_to_defaults(); }
+InputMap::InputMap() {
+    reset_to_defaults();
+}
 
 void InputMap::reset_to_defaults() {
     actions_.clear();
@@ -23,6 +25,7 @@ void InputMap::reset_to_defaults() {
     bind("ui_accept", key(Key::KpEnter));
     bind("ui_accept", key(Key::Space));
     bind("ui_cancel", key(Key::Escape));
+    bind("ui_cancel", key(Key::Back));
     bind("ui_focus_next", key(Key::Tab));
     bind("ui_focus_prev", key(Key::Tab, true));
     bind("ui_left", key(Key::Left));
@@ -34,13 +37,15 @@ void InputMap::reset_to_defaults() {
 }
 
 void InputMap::add_action(std::string name) {
-    if (!has_action(name)) actions_.push_back({std::move(name), {}});
+    if (!has_action(name))
+        actions_.push_back({std::move(name), {}});
 }
 
 void InputMap::bind(std::string_view action, Binding binding) {
     add_action(std::string(action));
     for (auto& a : actions_)
-        if (a.name == action) a.bindings.push_back(binding);
+        if (a.name == action)
+            a.bindings.push_back(binding);
 }
 
 void InputMap::clear_action(std::string_view action) {
@@ -48,30 +53,40 @@ void InputMap::clear_action(std::string_view action) {
 }
 
 bool InputMap::has_action(std::string_view action) const {
-    return std::any_of(actions_.begin(), actions_.end(), [&](const Action& a) { return a.name == action; });
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [&](const Action& a) { return a.name == action; });
 }
 
 bool InputMap::matches(const InputEvent& event, std::string_view action) const {
-    if (event.type == InputEvent::Type::Action) return event.action == action;
+    if (event.type == InputEvent::Type::Action)
+        return event.action == action;
     for (const auto& a : actions_) {
-        if (a.name != action) continue;
+        if (a.name != action)
+            continue;
         for (const auto& b : a.bindings) {
-            if (b.type != event.type) continue;
-            if (b.type == InputEvent::Type::Key && b.key == event.key && b.shift == event.modifiers.shift)
+            if (b.type != event.type)
+                continue;
+            if (b.type == InputEvent::Type::Key && b.key == event.key &&
+                b.shift == event.modifiers.shift)
                 return true;
-            if (b.type == InputEvent::Type::MouseButton && b.button == event.button) return true;
+            if (b.type == InputEvent::Type::MouseButton && b.button == event.button)
+                return true;
         }
     }
     return false;
 }
 
-bool InputEvent::is_action(std::string_view name) const { return InputMap::get().matches(*this, name); }
+bool InputEvent::is_action(std::string_view name) const {
+    return InputMap::get().matches(*this, name);
+}
 
 bool InputEvent::is_action_pressed(std::string_view name, bool allow_echo) const {
     return pressed && (allow_echo || !echo) && is_action(name);
 }
 
-bool InputEvent::is_action_released(std::string_view name) const { return !pressed && is_action(name); }
+bool InputEvent::is_action_released(std::string_view name) const {
+    return !pressed && is_action(name);
+}
 
 InputEvent InputEvent::mouse_button(Vec2 at, MouseButton b, bool down, std::uint32_t mask) {
     InputEvent e;
@@ -79,7 +94,8 @@ InputEvent InputEvent::mouse_button(Vec2 at, MouseButton b, bool down, std::uint
     e.position = e.global_position = at;
     e.button = b;
     e.pressed = down;
-    if (mask == 0 && down && b != MouseButton::WheelUp && b != MouseButton::WheelDown) mask = mouse_button_bit(b);
+    if (mask == 0 && down && b != MouseButton::WheelUp && b != MouseButton::WheelDown)
+        mask = mouse_button_bit(b);
     e.button_mask = mask;
     return e;
 }

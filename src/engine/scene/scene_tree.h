@@ -37,6 +37,7 @@ public:
     // The GUI step of input dispatch; true when the event was consumed.
     virtual bool on_gui_input(const InputEvent&) { return false; }
     virtual void on_canvas_resized() {}
+    virtual void on_pointer_left_window() {}
 };
 
 class SceneTree : public Object {
@@ -59,15 +60,28 @@ public:
     double frame_delta() const { return frame_delta_; }
     std::uint64_t frame_count() const { return frame_count_; }
     bool in_frame() const { return in_frame_; }
+    // Game time in seconds: the sum of the deltas of frames run while the tree was not paused and
+    // the window was shown and not sent to the background. Watchdogs and deadlines that must
+    // stand still in a pause read this instead of the wall clock.
+    double game_time() const { return game_time_; }
+    std::uint64_t game_time_msec() const { return static_cast<std::uint64_t>(game_time_ * 1000.0); }
 
     // --- input -------------------------------------------------------------------------------
-    // Runs one event through the dispatch phases now (steps call it for queued events).
+    // Runs one event through the dispatch phases now (steps call it for queued events):
+    // `input_observed`; `_input` from the last node in tree order back to the first (children
+    // before their parents, so the topmost overlay hears first); the GUI; `_unhandled_input` in
+    // the same order. set_input_as_handled() stops the event, and so does a receiver that leaves
+    // the tree while it handles it (the view it closed must not take the same click or key).
     void dispatch_input(const InputEvent& event);
     void set_input_as_handled() { input_handled_ = true; }
     bool is_input_handled() const { return input_handled_; }
-    Vec2 pointer_position() const { return pointer_position_; }
+    // The pointer in canvas units: the last mouse event's, or before the first one, where the
+    // event source says it is.
+    Vec2 pointer_position() const;
     void set_emulate_mouse_from_touch(bool on) { emulate_mouse_from_touch_ = on; }
-    Signal<const InputEvent&> input_observed;  // sees every event first, can't consume
+    // Sees every event first, before any node's `_input`; can't consume. A screen root that must
+    // track every event (keyboard mode) listens here.
+    Signal<const InputEvent&> input_observed;
 
     // --- pause --------------------------------------------------------------------------------
     void set_paused(bool paused) { paused_ = paused; }
@@ -99,7 +113,8 @@ public:
     // --- global services -----------------------------------------------------------------------
     // Services live under the root before the screen, for the whole run; shutdown() calls
     // their hooks last-added first.
-    Node* add_service(std::string name, std::unique_ptr<Node> node, std::function<void()> on_shutdown = {});
+    Node* add_service(std::string name, std::unique_ptr<Node> node,
+                      std::function<void()> on_shutdown = {});
     Node* service(std::string_view name) const;
     template <class T>
     T* service_as(std::string_view name) const {
@@ -107,7 +122,8 @@ public:
     }
     void shutdown();
 
-    // --- window -----------------------------------------------------------------------------------
+    // --- window
+    // -----------------------------------------------------------------------------------
     Vec2 canvas_size() const { return canvas_size_; }
     // Applies at once (tests, start-up); platform notices merge per frame instead.
     void set_canvas_size(Vec2 size);
@@ -117,6 +133,8 @@ public:
     Signal<bool> app_paused_changed;  // true: paused by the system
     Signal<bool> visibility_changed;
     Signal<int> orientation_changed;
+    // The pointer left the window (hover has ended by the time this fires).
+    Signal<> pointer_left_window;
 
     void quit(int code = 0) {
         quit_requested_ = true;
@@ -125,12 +143,14 @@ public:
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 
-    // --- systems of higher modules ----------------------------------------------------------------
+    // --- systems of higher modules
+    // ----------------------------------------------------------------
     template <class T>
     T& system() {
         const std::type_index key(typeid(T));
         for (auto& [type, sys] : systems_)
-            if (type == key) return static_cast<T&>(*sys);
+            if (type == key)
+                return static_cast<T&>(*sys);
         auto made = std::make_unique<T>(*this);
         T& ref = *made;
         systems_.emplace_back(key, std::move(made));
@@ -140,7 +160,8 @@ public:
     T* find_system() const {
         const std::type_index key(typeid(T));
         for (auto& [type, sys] : systems_)
-            if (type == key) return static_cast<T*>(sys.get());
+            if (type == key)
+                return static_cast<T*>(sys.get());
         return nullptr;
     }
 
@@ -152,6 +173,9 @@ private:
     void flush_frees();
     void run_phase(FramePhase phase, double delta);
     void dispatch_one(const InputEvent& event);
+    // True when a node consumed the event (or left the tree while handling it).
+    bool deliver_to_nodes(const InputEvent& event, bool (Node::*wants)() const,
+                          void (Node::*hook)(const InputEvent&));
 
     struct Deferred {
         std::shared_ptr<detail::ObjectLife> owner;
@@ -177,7 +201,11 @@ private:
     std::function<void()> render_;
     Vec2 canvas_size_{1280, 720};
     Vec2 pointer_position_;
+    bool pointer_known_ = false;
     double frame_delta_ = 0.0;
+    double game_time_ = 0.0;
+    bool window_shown_ = true;
+    bool app_in_background_ = false;
     std::uint64_t frame_count_ = 0;
     int exit_code_ = 0;
     bool paused_ = false;

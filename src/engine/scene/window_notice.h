@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/math2d.h"
@@ -8,7 +9,17 @@
 namespace mv {
 
 struct WindowNotice {
-    enum class Type { SizeChanged, CloseRequested, FocusIn, FocusOut, AppPaused, AppResumed, VisibilityChanged, OrientationChanged };
+    enum class Type {
+        SizeChanged,
+        CloseRequested,
+        FocusIn,
+        FocusOut,
+        AppPaused,
+        AppResumed,
+        VisibilityChanged,
+        OrientationChanged,
+        PointerLeft
+    };
     Type type = Type::SizeChanged;
     Vec2 size;          // SizeChanged: the new canvas size
     bool flag = false;  // VisibilityChanged: visible
@@ -20,6 +31,9 @@ class EventSource {
 public:
     virtual ~EventSource() = default;
     virtual void poll(std::vector<InputEvent>& input, std::vector<WindowNotice>& notices) = 0;
+    // Where the pointer is now in canvas units, when the source can tell without an event (the
+    // tree asks until the first mouse event arrives).
+    virtual std::optional<Vec2> current_pointer_position() const { return std::nullopt; }
 };
 
 // Platform finger ids are arbitrary 64-bit numbers; screens want 0 for the first finger down,

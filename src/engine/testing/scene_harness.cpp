@@ -11,6 +11,7 @@ SceneHarness::SceneHarness(Vec2 window_size) {
     set_clock_override([this] { return clock_usec_; });
     previous_display_ = DisplayServer::get();
     DisplayServer::set(&display_);
+    Sensors::set_source(&sensors_);
     display_.set_window_size(window_size);
     tree_ = std::make_unique<SceneTree>();
     tree_->set_event_source(&display_);
@@ -20,6 +21,7 @@ SceneHarness::SceneHarness(Vec2 window_size) {
 SceneHarness::~SceneHarness() {
     tree_.reset();
     DisplayServer::set(previous_display_);
+    Sensors::set_source(nullptr);
     PlatformInfo::clear_overrides();
     set_clock_override({});
 }
@@ -30,11 +32,13 @@ void SceneHarness::step(double delta) {
 }
 
 void SceneHarness::step_frames(int frames, double delta) {
-    for (int i = 0; i < frames; ++i) step(delta);
+    for (int i = 0; i < frames; ++i)
+        step(delta);
 }
 
 void SceneHarness::step_seconds(double seconds, double delta) {
-    if (delta <= 0) return;
+    if (delta <= 0)
+        return;
     const int frames = static_cast<int>(std::ceil(seconds / delta - 1e-9));
     step_frames(frames, delta);
 }
@@ -43,7 +47,9 @@ void SceneHarness::key_down(Key key, KeyModifiers mods, bool echo) {
     display_.push_input(InputEvent::key_event(key, true, echo, mods));
 }
 
-void SceneHarness::key_up(Key key, KeyModifiers mods) { display_.push_input(InputEvent::key_event(key, false, false, mods)); }
+void SceneHarness::key_up(Key key, KeyModifiers mods) {
+    display_.push_input(InputEvent::key_event(key, false, false, mods));
+}
 
 void SceneHarness::tap_key(Key key, KeyModifiers mods) {
     key_down(key, mods);
@@ -55,7 +61,8 @@ void SceneHarness::action(std::string name, bool pressed) {
 }
 
 void SceneHarness::type_text(std::u32string_view text) {
-    for (char32_t c : text) display_.push_input(InputEvent::text_event(c));
+    for (char32_t c : text)
+        display_.push_input(InputEvent::text_event(c));
 }
 
 void SceneHarness::mouse_move(Vec2 to) {
@@ -64,13 +71,15 @@ void SceneHarness::mouse_move(Vec2 to) {
 }
 
 void SceneHarness::mouse_down(Vec2 at, MouseButton button) {
-    if (!(at == pointer_)) mouse_move(at);
+    if (!(at == pointer_))
+        mouse_move(at);
     buttons_ |= mouse_button_bit(button);
     display_.push_input(InputEvent::mouse_button(at, button, true, buttons_));
 }
 
 void SceneHarness::mouse_up(Vec2 at, MouseButton button) {
-    if (!(at == pointer_)) mouse_move(at);
+    if (!(at == pointer_))
+        mouse_move(at);
     buttons_ &= ~mouse_button_bit(button);
     display_.push_input(InputEvent::mouse_button(at, button, false, buttons_));
 }
@@ -81,7 +90,8 @@ void SceneHarness::click(Vec2 at, MouseButton button) {
 }
 
 void SceneHarness::wheel(Vec2 at, MouseButton direction) {
-    if (!(at == pointer_)) mouse_move(at);
+    if (!(at == pointer_))
+        mouse_move(at);
     display_.push_input(InputEvent::mouse_button(at, direction, true, buttons_));
     display_.push_input(InputEvent::mouse_button(at, direction, false, buttons_));
 }
@@ -104,9 +114,11 @@ void SceneHarness::touch_down(int finger, Vec2 at) {
 }
 
 void SceneHarness::touch_move(int finger, Vec2 to) {
-    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.first == finger; });
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const auto& f) { return f.first == finger; });
     const Vec2 from = it != fingers_.end() ? it->second : to;
-    if (it != fingers_.end()) it->second = to;
+    if (it != fingers_.end())
+        it->second = to;
     display_.push_input(InputEvent::touch_drag(finger, to, to - from));
 }
 
@@ -115,14 +127,20 @@ void SceneHarness::touch_up(int finger, Vec2 at) {
     display_.push_input(InputEvent::touch(finger, at, false));
 }
 
-void SceneHarness::click_control(const Control& control) { click(control.global_rect().center()); }
+void SceneHarness::click_control(const Control& control) {
+    click(control.global_rect().center());
+}
 
-void SceneHarness::resize_window(Vec2 size) { display_.set_window_size(size); }
+void SceneHarness::resize_window(Vec2 size) {
+    display_.set_window_size(size);
+}
 
 Node* SceneHarness::find(std::string_view name) const {
     if (Node* scene = tree_->current_scene()) {
-        if (scene->name() == name) return scene;
-        if (Node* n = scene->find_child(name)) return n;
+        if (scene->name() == name)
+            return scene;
+        if (Node* n = scene->find_child(name))
+            return n;
     }
     Node* root = tree_->root();
     return root ? root->find_child(name) : nullptr;

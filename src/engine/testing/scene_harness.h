@@ -10,6 +10,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/platform/fake_display_server.h"
 #include "engine/platform/platform_info.h"
+#include "engine/platform/sensors.h"
 #include "engine/scene/input_event.h"
 #include "engine/scene/scene_tree.h"
 
@@ -63,7 +64,11 @@ public:
     // Resizes the fake window; the tree hears of it (once) in the next step.
     void resize_window(Vec2 size);
     void notice(WindowNotice::Type type, bool flag = false) { display_.push_notice(type, flag); }
-    void set_platform(const PlatformInfo::Overrides& overrides) { PlatformInfo::set_overrides(overrides); }
+    void set_platform(const PlatformInfo::Overrides& overrides) {
+        PlatformInfo::set_overrides(overrides);
+    }
+    // The motion sensors the game reads while the harness lives; all answer none until set.
+    FakeSensors& sensors() { return sensors_; }
 
     // --- lookups ------------------------------------------------------------------------------
     // Searches the current screen first, then the whole tree.
@@ -75,6 +80,7 @@ public:
 
 private:
     FakeDisplayServer display_;
+    FakeSensors sensors_;
     DisplayServer* previous_display_ = nullptr;
     std::unique_ptr<SceneTree> tree_;
     std::uint64_t clock_usec_ = 1'000'000;
