@@ -10,3 +10,14 @@ mv_add_module(ui_menu_background
           ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/ambient_motes.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/tilt_camera.cpp
   DEPS ui_kit)
+# The pieces the duel, the menu and the collection share: modal layer, new-item outline, plate
+# buttons, screen queries and panels.
+mv_add_module(ui_shared
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/screen_queries.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/menu_focus_layer.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/mode_frame_button.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/ornamental_action.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/faded_menu_panel.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/difficulty_progress_stars.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/menu_info_scroll.cpp
+  DEPS ui_kit)

@@ -45,6 +45,7 @@ void BaseButton::set_disabled(bool disabled) {
     if (disabled)
         pressing_ = false;
     queue_redraw();
+    _disabled_changed();
 }
 
 void BaseButton::set_toggle_mode(bool on) {

@@ -64,6 +64,8 @@ protected:
     void _enter_tree() override;
     virtual void _pressed() {}
     virtual void _toggled(bool) {}
+    // After set_disabled changed the state.
+    virtual void _disabled_changed() {}
 
 private:
     void activate();
