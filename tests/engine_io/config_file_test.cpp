@@ -1,11 +1,15 @@
 #include "engine/io/config_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "engine/io/file_access.h"
 #include "temp_folder.h"
@@ -240,12 +244,13 @@ TEST_F(ConfigFileOnDisk, FailedSaveKeepsTheOldFile) {
     ConfigFile file;
     file.set_value("s", "k", 1);
     ASSERT_TRUE(file.save(path));
-    // A folder squatting on the temporary name makes the write fail before the rename.
-    std::filesystem::create_directory(folder / "keep.cfg.tmp");
     file.set_value("s", "k", 2);
-    EXPECT_FALSE(file.save(path));
+    // A name so long that no temporary name fits beside it: the write fails before the rename.
+    const auto long_path = folder / (std::string(250, 'k') + ".cfg");
+    std::ofstream(long_path) << "[s]\nk=1\n";
+    EXPECT_FALSE(file.save(long_path));
     ConfigFile read;
-    ASSERT_EQ(read.load(path), Status::Ok);
+    ASSERT_EQ(read.load(long_path), Status::Ok);
     EXPECT_EQ(read.get_value("s", "k"), Value(1));
     EXPECT_FALSE(file.save(folder / "keep.cfg" / "below_a_file.cfg"));
 }
@@ -259,6 +264,46 @@ TEST_F(ConfigFileOnDisk, LoadTellsMissingFromUnreadable) {
     { std::ofstream(huge) << "[s]\n"; }
     std::filesystem::resize_file(huge, ConfigFile::MAX_FILE_BYTES + 1);
     EXPECT_EQ(file.load(huge), Status::TooLarge);
+}
+
+// A FIFO (or any file that is not a regular file) would block the open until a writer came.
+TEST_F(ConfigFileOnDisk, AFifoIsUnreadableAndDoesNotBlock) {
+    const auto fifo = folder / "fifo.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ConfigFile file;
+    EXPECT_EQ(file.load(fifo), Status::ReadFailed);
+}
+
+// Each save writes a temporary file of its own, so saves racing on one path (two copies of the
+// game on one data folder) leave one whole file, never a mix or a cut.
+TEST_F(ConfigFileOnDisk, RacingSavesLeaveOneWholeFile) {
+    const auto path = folder / "shared.cfg";
+    auto contents = [](char letter) {
+        ConfigFile file;
+        file.set_value("s", "k", std::string(200'000, letter));
+        return file;
+    };
+    const ConfigFile a = contents('a');
+    const ConfigFile b = contents('b');
+    std::atomic<bool> torn{false};
+    auto saver = [&](const ConfigFile& file) {
+        for (int round = 0; round < 40; ++round) {
+            file.save(path);
+            ConfigFile read;
+            if (read.load(path) != Status::Ok ||
+                (read.to_text() != a.to_text() && read.to_text() != b.to_text()))
+                torn = true;
+        }
+    };
+    std::thread first(saver, std::cref(a));
+    std::thread second(saver, std::cref(b));
+    first.join();
+    second.join();
+    EXPECT_FALSE(torn);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
 }
 
 TEST_F(ConfigFileOnDisk, AfterWriteHookSeesEverySuccessfulSave) {

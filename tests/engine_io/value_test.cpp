@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,49 @@ TEST(ValueMap, KeepsInsertionOrderAndReplacesInPlace) {
     EXPECT_TRUE(map.erase("zeta"));
     EXPECT_FALSE(map.erase("zeta"));
     EXPECT_EQ(map.begin()->first, "alpha");
+}
+
+// Large maps switch to a hash index: lookups, replacement, erasure and order must agree with the
+// plain scan on both sides of the switch.
+TEST(ValueMap, LargeMapsFindEveryKeyAndKeepTheirOrder) {
+    for (const int size : {3, 15, 16, 17, 200}) {
+        SCOPED_TRACE(size);
+        ValueMap map;
+        std::vector<std::string> order;
+        for (int i = 0; i < size; ++i) {
+            order.push_back("k" + std::to_string((i * 7919) % 1000));
+            map.set(order.back(), i);
+        }
+        map.set(order.front(), "replaced");  // in place, not appended
+        ASSERT_EQ(map.size(), order.size());
+        for (int i = 0; i < size; ++i) {
+            ASSERT_TRUE(map.contains(order[i])) << order[i];
+            EXPECT_EQ(map.get(order[i]), i == 0 ? Value("replaced") : Value(i));
+        }
+        EXPECT_FALSE(map.contains("absent"));
+        // Erasing from the middle and the front moves the later keys; they stay found.
+        ASSERT_TRUE(map.erase(order[size / 2]));
+        ASSERT_TRUE(map.erase(order[0]));
+        EXPECT_FALSE(map.erase(order[0]));
+        order.erase(order.begin() + size / 2);
+        order.erase(order.begin());
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : map)
+            keys.push_back(key);
+        EXPECT_EQ(keys, order);
+        for (const std::string& key : order)
+            EXPECT_TRUE(map.contains(key)) << key;
+        map.set("added", true);
+        EXPECT_EQ(map.get("added"), Value(true));
+        const ValueMap copy = map;
+        EXPECT_EQ(copy, map);
+        EXPECT_EQ(copy.get("added"), Value(true));
+        map.clear();
+        EXPECT_FALSE(map.contains("added"));
+        map.set("again", 1);
+        EXPECT_EQ(map.size(), 1u);
+        EXPECT_EQ(map.get("again"), Value(1));
+    }
 }
 
 TEST(Value, MutableAccessReplacesOtherKinds) {

@@ -6,6 +6,11 @@ namespace mv {
 
 namespace {
 
+// The key stored at a position, for the index.
+auto key_of(const std::vector<ValueMap::Entry>& entries) {
+    return [&entries](std::size_t position) -> std::string_view { return entries[position].first; };
+}
+
 const Value& nil_value() {
     static const Value nil;
     return nil;
@@ -19,12 +24,40 @@ ValueMap::ValueMap(std::initializer_list<Entry> entries) {
     }
 }
 
+ValueMap::ValueMap(const ValueMap& other) : entries_(other.entries_) {
+    if (other.index_)
+        build_index();
+}
+
+ValueMap& ValueMap::operator=(const ValueMap& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        index_.reset();
+        if (other.index_)
+            build_index();
+    }
+    return *this;
+}
+
+ValueMap::~ValueMap() = default;
+
 void ValueMap::set(std::string_view key, Value value) {
     if (Value* existing = find(key)) {
         *existing = std::move(value);
         return;
     }
     entries_.emplace_back(std::string(key), std::move(value));
+    if (index_) {
+        index_->insert(entries_.back().first, entries_.size() - 1, key_of(entries_));
+    } else if (entries_.size() >= INDEX_FROM) {
+        build_index();
+    }
+}
+
+void ValueMap::build_index() {
+    if (!index_)
+        index_ = std::make_unique<TextIndex>();
+    index_->rebuild(entries_.size(), key_of(entries_));
 }
 
 const Value& ValueMap::get(std::string_view key) const {
@@ -33,6 +66,10 @@ const Value& ValueMap::get(std::string_view key) const {
 }
 
 Value* ValueMap::find(std::string_view key) {
+    if (index_) {
+        const std::size_t found = index_->find(key, key_of(entries_));
+        return found == TextIndex::NOT_FOUND ? nullptr : &entries_[found].second;
+    }
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [key](const Entry& entry) { return entry.first == key; });
     return it == entries_.end() ? nullptr : &it->second;
@@ -53,11 +90,19 @@ bool ValueMap::erase(std::string_view key) {
         return false;
     }
     entries_.erase(it);
+    if (index_) {
+        if (entries_.size() >= INDEX_FROM) {
+            build_index();
+        } else {
+            index_.reset();
+        }
+    }
     return true;
 }
 
 void ValueMap::clear() {
     entries_.clear();
+    index_.reset();
 }
 std::size_t ValueMap::size() const {
     return entries_.size();

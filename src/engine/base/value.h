@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/base/text_index.h"
 
 namespace mv {
 
@@ -16,7 +19,8 @@ class Value;
 using ValueList = std::vector<Value>;
 
 // Text-keyed map that keeps its keys in insertion order, so files written from it are stable.
-// Lookups are linear: metadata and file sections hold a handful of keys.
+// Small maps are searched linearly; past INDEX_FROM keys a hash index keeps lookups constant, so
+// a file with a huge map still loads in linear time. Keys must not be changed through iterators.
 class ValueMap {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -25,6 +29,11 @@ public:
 
     ValueMap() = default;
     ValueMap(std::initializer_list<Entry> entries);
+    ValueMap(const ValueMap& other);
+    ValueMap& operator=(const ValueMap& other);
+    ValueMap(ValueMap&&) noexcept = default;
+    ValueMap& operator=(ValueMap&&) noexcept = default;
+    ~ValueMap();
 
     // Replaces the value of an existing key in place (keeping its position) or appends the key.
     void set(std::string_view key, Value value);
@@ -45,8 +54,15 @@ public:
 
     bool operator==(const ValueMap& other) const;
 
+    static constexpr std::size_t INDEX_FROM = 16;
+
 private:
+    void build_index();
+
     std::vector<Entry> entries_;
+    // Key to position in entries_; none while the map is small, so a small map (and every Value
+    // that holds one) stays small.
+    std::unique_ptr<TextIndex> index_;
 };
 
 class Value {

@@ -577,6 +577,7 @@ ConfigFile::Status ConfigFile::parse(std::string_view text) {
     Parser parser(text);
     parser.skip_bom();
     std::vector<Section> parsed;
+    TextIndex parsed_index;
     std::size_t current = SIZE_MAX;
     while (!parser.at_end() && parser.status == Status::Ok) {
         parser.skip_spaces();
@@ -597,14 +598,12 @@ ConfigFile::Status ConfigFile::parse(std::string_view text) {
             parser.skip_one();
             if (!parser.end_of_line())
                 break;
-            current = SIZE_MAX;
-            for (std::size_t i = 0; i < parsed.size(); ++i) {
-                if (parsed[i].name == section_name)
-                    current = i;
-            }
-            if (current == SIZE_MAX) {
+            auto name_of = [&parsed](std::size_t i) -> std::string_view { return parsed[i].name; };
+            current = parsed_index.find(section_name, name_of);
+            if (current == TextIndex::NOT_FOUND) {
                 current = parsed.size();
                 parsed.push_back(Section{std::string(section_name), {}});
+                parsed_index.insert(section_name, current, name_of);
             }
             continue;
         }
@@ -635,6 +634,7 @@ ConfigFile::Status ConfigFile::parse(std::string_view text) {
         return parser.status;
     }
     sections_ = std::move(parsed);
+    section_index_ = std::move(parsed_index);
     return Status::Ok;
 }
 
@@ -728,16 +728,14 @@ std::vector<std::string> ConfigFile::get_section_keys(std::string_view section_n
 
 void ConfigFile::clear() {
     sections_.clear();
+    section_index_.clear();
     error_line_ = 0;
     error_message_.clear();
 }
 
 ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
-    for (Section& section : sections_) {
-        if (section.name == name)
-            return &section;
-    }
-    return nullptr;
+    const std::size_t found = section_index_.find(name, section_name_of());
+    return found == TextIndex::NOT_FOUND ? nullptr : &sections_[found];
 }
 
 const ConfigFile::Section* ConfigFile::find_section(std::string_view name) const {
@@ -748,6 +746,7 @@ ConfigFile::Section& ConfigFile::section(std::string_view name) {
     if (Section* found = find_section(name))
         return *found;
     sections_.push_back(Section{std::string(name), {}});
+    section_index_.insert(name, sections_.size() - 1, section_name_of());
     return sections_.back();
 }
 

@@ -72,8 +72,12 @@ private:
     Section* find_section(std::string_view name);
     const Section* find_section(std::string_view name) const;
     Section& section(std::string_view name);
+    auto section_name_of() const {
+        return [this](std::size_t i) -> std::string_view { return sections_[i].name; };
+    }
 
     std::vector<Section> sections_;
+    TextIndex section_index_;  // name to position in sections_
     int error_line_ = 0;
     std::string error_message_;
 };

@@ -65,7 +65,9 @@ void sync_folder(const std::filesystem::path& folder) {
 
 FileRead read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     FileRead result;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; anything but a regular file
+    // is refused below anyway.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         result.status =
             (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::NotFound : ReadStatus::Failed;
@@ -113,15 +115,16 @@ bool write_file_atomic(const std::filesystem::path& path, std::string_view bytes
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, error);
     }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    // A name of this save's own, so two processes saving the same file never write into one
+    // temporary file.
+    std::string temporary = path.string() + ".tmp-XXXXXX";
     {
-        FileDescriptor fd(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
         if (fd.get() < 0) {
             return false;
         }
-        const bool ok = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
+        const bool ok = ::fchmod(fd.get(), 0644) == 0 && write_all(fd.get(), bytes) &&
+                        ::fsync(fd.get()) == 0 && fd.close();
         if (!ok) {
             ::unlink(temporary.c_str());
             return false;
