@@ -61,12 +61,12 @@ std::string format_number(std::string_view format, std::int64_t number) {
     return buffer;
 }
 
-// The number of a "deck_N" id, or -1 for any other id.
+// The number of a "deck_N" id, or -1 for any other id (also one past the 64-bit range).
 std::int64_t deck_number(std::string_view id) {
     if (id.substr(0, DECK_ID_PREFIX.size()) != DECK_ID_PREFIX)
         return -1;
     const std::string_view digits = id.substr(DECK_ID_PREFIX.size());
-    if (digits.empty() || digits.size() > 15 || digits.front() == '0')
+    if (digits.empty() || digits.front() == '0' || digits.front() == '-' || digits.front() == '+')
         return -1;
     std::int64_t number = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
@@ -278,12 +278,12 @@ void PlayerProgress::load() {
 
     // Files from before the campaign: back the file up byte for byte, then keep only owned cards
     // and give the first deck the starter cards. Without the backup the migrated file must not
-    // replace the only copy of the old one, so saving stops until a later start manages it.
+    // replace the only copy of the old one, so every save tries the backup again first.
     const bool campaign_migration =
         read_int(file, "campaign", "version", 0, INT64_MIN, INT64_MAX) < 1;
     if (campaign_migration) {
         if (file_read && !mv::write_file_atomic(backup_path_, read.bytes)) {
-            saving_blocked_ = true;
+            pending_backup_ = std::move(read.bytes);
         }
         for (Deck& deck : decks) {
             std::erase_if(deck.cards, [this](const std::string& card) { return !owns_card(card); });
@@ -318,7 +318,8 @@ void PlayerProgress::load() {
         active_deck_id.clear();
         next_deck_number = 2;
     }
-    next_deck_number = std::max(next_deck_number, highest_deck_number() + 1);
+    next_deck_number =
+        std::max(next_deck_number, std::min(highest_deck_number(), MAX_DECK_NUMBER) + 1);
 
     // At least one deck, and an active deck that is valid when any is.
     if (decks.empty()) {
@@ -365,8 +366,6 @@ void PlayerProgress::read_decks(const mv::ConfigFile& file) {
     if (!items)
         return;
     for (const Value& item : items->as_list()) {
-        if (decks.size() >= MAX_DECKS)
-            break;
         if (!item.is_map())
             continue;
         const ValueMap& record = item.as_map();
@@ -390,7 +389,7 @@ void PlayerProgress::read_decks(const mv::ConfigFile& file) {
 // get fresh numbers.
 void PlayerProgress::make_deck_ids_unique() {
     std::set<std::string, std::less<>> seen;
-    std::int64_t fresh = highest_deck_number();
+    std::int64_t fresh = std::min(highest_deck_number(), MAX_DECK_NUMBER);
     for (Deck& deck : decks) {
         if (seen.insert(deck.id).second)
             continue;
@@ -468,6 +467,12 @@ std::string PlayerProgress::_first_valid_deck_id() const {
 bool PlayerProgress::_save() {
     if (saving_blocked_ || save_path_.empty())
         return false;
+    // The old file is replaced only once its backup exists.
+    if (pending_backup_) {
+        if (!mv::write_file_atomic(backup_path_, *pending_backup_))
+            return false;
+        pending_backup_.reset();
+    }
     mv::ConfigFile file;
     file.set_value("notifications", "version", 1);
     file.set_value("notifications", "cards", text_list(new_cards));

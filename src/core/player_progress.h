@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,9 @@ public:
 
     // Bounds on what a stored file can make us hold; far beyond real play.
     static constexpr int MAX_COUNT = 1'000'000;  // wins per level, tutorial skips
-    static constexpr std::int64_t MAX_DECK_NUMBER = 999'999'999'999'999;
-    static constexpr std::size_t MAX_DECKS = 10'000;
+    // Far below the 64-bit limit, so counting up from it cannot overflow; no play reaches it, so
+    // a stored number never comes back lower than it was written.
+    static constexpr std::int64_t MAX_DECK_NUMBER = 4'000'000'000'000'000'000;
     static constexpr std::size_t MAX_REWARDED_MATCHES = 200'000;
 
     // Runs `call` at the end of the current frame (the scene tree's deferred calls).
@@ -101,6 +103,9 @@ public:
     const std::filesystem::path& set_aside_path() const { return set_aside_path_; }
     // True when saving was stopped to protect the only copy of a file (see load).
     bool saving_blocked() const { return saving_blocked_; }
+    // True while the one-time backup of an old file is still to be written; each save tries it
+    // first and writes nothing over the old file until it succeeds.
+    bool backup_pending() const { return pending_backup_.has_value(); }
 
     // Decks.
     std::vector<Deck> get_decks() const;
@@ -157,6 +162,7 @@ private:
     std::filesystem::path set_aside_path_;
     Deferral defer_;
     bool saving_blocked_ = false;
+    std::optional<std::string> pending_backup_;  // the old file's bytes until backed up
     bool tutorial_launch_requested_ = false;
 };
 

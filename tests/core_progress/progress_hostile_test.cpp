@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -58,18 +59,24 @@ TEST_F(ProgressTest, FailedBackupKeepsTheOnlyCopyOfTheOldFile) {
     std::filesystem::create_directory(backup_path());  // nothing can be written there
     PlayerProgress& p = open();
     run_deferred();
-    EXPECT_TRUE(p.saving_blocked());
+    EXPECT_TRUE(p.backup_pending());
     EXPECT_EQ(saved_text(), old_file);
-    // The migrated state still serves the running game, it is just not written.
+    // The migrated state still serves the running game; it is not written over the only copy.
     EXPECT_EQ(p.decks[0].cards, STARTER);
     p.create_deck();
     EXPECT_EQ(saved_text(), old_file);
 
+    // Each save tries the backup again: once it can be written, the same run saves.
     std::filesystem::remove(backup_path());
-    PlayerProgress& again = open();
-    EXPECT_FALSE(again.saving_blocked());
+    const std::string made = p.create_deck();
+    EXPECT_FALSE(p.backup_pending());
     EXPECT_EQ(read_bytes(backup_path()), old_file);
     EXPECT_EQ(saved().get_value("campaign", "version"), mv::Value(1));
+
+    PlayerProgress& again = open_settled();
+    EXPECT_FALSE(again.backup_pending());
+    EXPECT_FALSE(again.get_deck(made).empty()) << "what the run changed is there after a restart";
+    EXPECT_EQ(read_bytes(backup_path()), old_file);
 }
 
 TEST_F(ProgressTest, ValuesOfTheWrongKindCountAsMissing) {
@@ -108,6 +115,78 @@ TEST_F(ProgressTest, NumbersAreClampedSoCountingCannotOverflow) {
     for (int i = 0; i < 3; ++i)
         p.create_deck();
     expect_invariants(p);
+}
+
+// Numbers the game writes past the old 15-digit ids must read back: the next deck is named by
+// its number, and a restart never takes the counter down or rewrites the file differently.
+TEST_F(ProgressTest, DeckNumbersPastFifteenDigitsReadBack) {
+    write_file(current_file(
+        "{}", starter_items() + "active_id=\"deck_1\"\nnext_number=999999999999999\n"));
+    PlayerProgress& p = open_settled();
+    EXPECT_EQ(p.get_deck(p.create_deck()).name, "Novo deck 999999999999999");
+    const std::string past = p.create_deck();
+    EXPECT_EQ(past, "deck_1000000000000000");
+    EXPECT_EQ(p.get_deck(past).name, "Novo deck 1000000000000000");
+    const std::int64_t next = p.next_deck_number;
+    const std::string written = saved_text();
+
+    PlayerProgress& again = open_settled();
+    EXPECT_EQ(again.next_deck_number, next);
+    EXPECT_EQ(saves, 0) << "a clean file is not rewritten at start";
+    EXPECT_EQ(saved_text(), written);
+    again.delete_deck(past);
+    PlayerProgress& third = open_settled();
+    EXPECT_EQ(third.next_deck_number, next) << "a deleted deck's number is not handed out again";
+    expect_invariants(third);
+}
+
+TEST_F(ProgressTest, DeckIdsAtTheTopOfTheRangeDoNotOverflow) {
+    const std::string top = std::to_string(std::numeric_limits<std::int64_t>::max());
+    write_file(current_file("{}",
+                            "items=[{\"id\": \"deck_1\", \"name\": \"Deck inicial\", \"cards\": "
+                            "[\"caipora_passiva\", \"teiniagua_meia_transformacao\", \"cuca\", "
+                            "\"corpo_seco\", \"boto_cor_de_rosa\"]}, {\"id\": \"deck_" +
+                                top + "\", \"name\": \"a\", \"cards\": []}, {\"id\": \"deck_" +
+                                top +
+                                "\", \"name\": \"b\", \"cards\": []}]\nactive_id=\"deck_1\"\n"));
+    PlayerProgress& p = open_settled();
+    ASSERT_EQ(p.decks.size(), 3u);
+    EXPECT_NE(p.decks[1].id, p.decks[2].id);
+    EXPECT_LE(p.next_deck_number, PlayerProgress::MAX_DECK_NUMBER + 1);
+    const std::string made = p.create_deck();
+    EXPECT_TRUE(made.rfind("deck_", 0) == 0);
+    expect_invariants(p);
+}
+
+// The store never refuses a new deck, so a restart must keep every deck a save wrote.
+TEST_F(ProgressTest, EveryDeckTheGameWroteSurvivesARestart) {
+    constexpr int count = 10'004;
+    std::string items = "items=[";
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            items += ", ";
+        items += "{\"id\": \"deck_" + std::to_string(i) + "\", \"name\": \"D\", \"cards\": " +
+                 (i == 1 ? std::string("[\"caipora_passiva\", \"teiniagua_meia_transformacao\", "
+                                       "\"cuca\", \"corpo_seco\", \"boto_cor_de_rosa\"]")
+                         : std::string("[]")) +
+                 "}";
+    }
+    items += "]\nactive_id=\"deck_1\"\nnext_number=" + std::to_string(count + 1) + "\n";
+    write_file(current_file("{}", items));
+    PlayerProgress& p = open_settled();
+    EXPECT_EQ(p.decks.size(), static_cast<std::size_t>(count));
+    EXPECT_FALSE(p.get_deck("deck_10004").empty());
+    EXPECT_EQ(saves, 0);
+}
+
+// Opening a FIFO for reading waits for a writer; the start must not hang on one.
+TEST_F(ProgressTest, AFifoAtThePathIsUnreadableNotAHang) {
+    ASSERT_EQ(::mkfifo(save_path().c_str(), 0644), 0);
+    PlayerProgress& p = open_settled();
+    EXPECT_EQ(p.decks.size(), 1u);
+    EXPECT_FALSE(p.set_aside_path().empty()) << "set aside like any unreadable file";
+    EXPECT_TRUE(std::filesystem::is_fifo(p.set_aside_path()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(save_path())) << "the fresh start is saved";
 }
 
 TEST_F(ProgressTest, TutorialSkipsAreClamped) {
