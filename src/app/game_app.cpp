@@ -26,8 +26,6 @@ AppOptions parse_app_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             o.max_frames = std::max(0, std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--windowed") == 0) {
-            o.force_windowed = true;
         } else {
             std::fprintf(stderr, "ignoring unknown argument: %s\n", argv[i]);
         }
@@ -76,7 +74,6 @@ int run_game(const AppOptions& options) {
             install_player_progress(tree);
             AudioManager* audio_manager = AudioManager::install(tree, audio);
             if (!audio_manager) tree.close_requested.connect([&tree] { tree.quit(); });
-            if (options.force_windowed && audio_manager) audio_manager->set_fullscreen(false);
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             register_game_scenes(tree);

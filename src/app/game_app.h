@@ -5,11 +5,10 @@
 namespace mirre {
 
 struct AppOptions {
-    int max_frames = 0;          // stop after this many frames (0: run until closed)
-    bool force_windowed = false;
+    int max_frames = 0;  // stop after this many frames (0: run until closed)
 };
 
-// Parses --frames N and --windowed; unknown arguments are reported and ignored.
+// Parses --frames N; unknown arguments are reported and ignored.
 AppOptions parse_app_options(int argc, char** argv);
 
 // Opens the window, creates the services, shows the start-up screen and runs the frame loop at

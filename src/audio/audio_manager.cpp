@@ -466,6 +466,12 @@ void AudioManager::_update_music_gain(double duration) {
 }
 
 void AudioManager::_apply_music_volume() {
+    if (_transition.running) {
+        // The change's own term follows the gain, so the old track is silent when it is stopped
+        // even if the gain rose during the fade-out (focus regained, music unmuted).
+        const float t = static_cast<float>(std::min(1.0, _transition.elapsed / _transition.duration));
+        _transition_db = _transition.from * (1.0f - t) + std::min(0.0f, SILENT_DB - _gain_db) * t;
+    }
     if (_music_player) {
         _music_player->set_volume_db(std::max(SILENT_DB, _gain_db + _transition_db));
     }
@@ -489,10 +495,9 @@ void AudioManager::start_battle_music(int scenario_id) {
 
 void AudioManager::_queue_music_transition(const std::string& context) {
     _gain_fade.running = false;
-    // Fade the track change's own term so that, with the gain as it stands, the sum reaches
-    // silence at the end of the fade-out; gain changes meanwhile still apply on top.
-    const float target = std::min(0.0f, SILENT_DB - _gain_db);
-    _transition = Animation{true, _transition_db, target, TRACK_FADE_OUT, 0.0};
+    // The track change has a term of its own that reaches silence at the end of the fade-out;
+    // gain changes meanwhile still apply (see _apply_music_volume).
+    _transition = Animation{true, _transition_db, SILENT_DB, TRACK_FADE_OUT, 0.0};
     _transition_context = context;
     _apply_music_volume();
 }
@@ -623,13 +628,11 @@ void AudioManager::_process(double delta_seconds) {
     bool transition_done = false;
     if (_transition.running) {
         _transition.elapsed += delta_seconds;
-        const double t = std::min(1.0, _transition.elapsed / _transition.duration);
-        _transition_db = _transition.from + (_transition.to - _transition.from) * static_cast<float>(t);
-        _transition.running = t < 1.0;
-        transition_done = !_transition.running;
+        transition_done = _transition.elapsed >= _transition.duration;
     }
     _apply_music_volume();
     if (transition_done) {
+        _transition.running = false;
         _replace_music(_transition_context);
     }
 }

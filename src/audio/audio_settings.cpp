@@ -40,7 +40,7 @@ std::int64_t read_version(const mv::ConfigFile& file) {
 }  // namespace
 
 double clamp_level(double value, double fallback) {
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return fallback;
     }
     return std::clamp(value, 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "audio_manager_fixture.h"
+#include "engine/io/resource_path.h"
 
 namespace mirre {
 namespace {
@@ -55,9 +56,10 @@ TEST_F(AudioManagerTest, VariantsRotateForPlaceAndSelectOnly) {
         }
         return paths;
     };
-    EXPECT_EQ(played("card_place", 4),
-              (Strings{sfx("card_place"), sfx("card_place_02"), sfx("card_place_03"), sfx("card_place")}));
-    EXPECT_EQ(played("card_select", 3), (Strings{sfx("card_select"), sfx("card_select_03"), sfx("card_select")}));
+    EXPECT_EQ(played("card_place", 4), (Strings{sfx("card_place"), sfx("card_place_02"),
+                                                sfx("card_place_03"), sfx("card_place")}));
+    EXPECT_EQ(played("card_select", 3),
+              (Strings{sfx("card_select"), sfx("card_select_03"), sfx("card_select")}));
     EXPECT_EQ(played("card_deal", 3), Strings(3, sfx("card_deal")));
     EXPECT_EQ(played("card_flip", 2), Strings(2, sfx("card_flip")));
 }
@@ -112,7 +114,8 @@ TEST_F(AudioManagerTest, TheGateDropsCuesThatCannotSound) {
         {"level 0", nothing, [](AudioManager& a) { a.set_sfx_level(0.0); }},
         {"in the background", nothing, [](AudioManager& a) { a.set_app_audio_active(false); }},
         {"file missing", [](AudioManagerTest& t) { t.files.erase(sfx("ui_back")); }, nothing},
-        {"file unloadable", [](AudioManagerTest& t) { t.unloadable.insert(sfx("ui_back")); }, nothing},
+        {"file unloadable", [](AudioManagerTest& t) { t.unloadable.insert(sfx("ui_back")); },
+         nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,9 +200,9 @@ TEST_F(AudioManagerTest, AResolvedActionPicksItsCueFromTheOutcome) {
         const char* cue;
     };
     const Case cases[] = {
-        {"win", 3, "result_win"},          {"loss", 0, "result_loss"},
-        {"draw", 5, "result_draw"},        {"no_capture", 2, "card_capture"},
-        {"capture", 0, "card_capture"},    {"no_capture", 0, "card_place"},
+        {"win", 3, "result_win"},       {"loss", 0, "result_loss"},
+        {"draw", 5, "result_draw"},     {"no_capture", 2, "card_capture"},
+        {"capture", 0, "card_capture"}, {"no_capture", 0, "card_place"},
         {"", 0, "card_place"},
     };
     auto& audio = start();
@@ -209,7 +212,8 @@ TEST_F(AudioManagerTest, AResolvedActionPicksItsCueFromTheOutcome) {
         audio.on_action_resolved("prenna_zaro", 1, ++revision, c.outcome, c.captures);
         ASSERT_EQ(sounding().size(), 1u);
         // card_place rotates through its takes
-        EXPECT_THAT(sounding()[0], ::testing::StartsWith("assets/current/audio/sfx/" + std::string(c.cue)));
+        EXPECT_THAT(sounding()[0],
+                    ::testing::StartsWith("assets/current/audio/sfx/" + std::string(c.cue)));
         finish_cues();
         advance(0.2);
     }
@@ -242,6 +246,11 @@ TEST_F(AudioManagerTest, CuesAreLoadedOnceAtStart) {
 
 // The game's own files, decoded by the engine: every cue, every take and every track.
 TEST_F(AudioManagerTest, TheShippedSoundsAllLoadAndPlay) {
+    // Found from the source tree, not the folder the test happens to run in.
+    mv::set_resource_root(MV_SOURCE_DIR);
+    struct ResetRoot {
+        ~ResetRoot() { mv::set_resource_root({}); }
+    } reset_root;
     shipped_files = true;
     auto& audio = start();
     EXPECT_EQ(music_path(), MENU_TRACK);

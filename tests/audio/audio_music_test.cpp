@@ -49,8 +49,8 @@ TEST_F(AudioManagerTest, MusicGainForEachContextAndDuck) {
         bool entrance;
         float db;
     };
-    for (const Case c : {Case{false, false, -4.44f}, Case{true, false, -8.59f}, Case{false, true, -12.84f},
-                         Case{true, true, -16.99f}}) {
+    for (const Case c : {Case{false, false, -4.44f}, Case{true, false, -8.59f},
+                         Case{false, true, -12.84f}, Case{true, true, -16.99f}}) {
         audio.set_result_duck(c.result);
         audio.set_card_sequence_duck(c.entrance);
         advance(1.0);
@@ -74,11 +74,12 @@ TEST_F(AudioManagerTest, EachDuckFadesOverItsOwnTime) {
     };
     const Case cases[] = {
         {"result duck on", [](AudioManager& a) { a.set_result_duck(true); }, 0.55, -4.44f, -8.59f},
-        {"result duck off", [](AudioManager& a) { a.set_result_duck(false); }, 0.55, -8.59f, -4.44f},
+        {"result duck off", [](AudioManager& a) { a.set_result_duck(false); }, 0.55, -8.59f,
+         -4.44f},
         {"entrance duck on", [](AudioManager& a) { a.set_card_sequence_duck(true); }, 0.18, -4.44f,
          -12.84f},
-        {"entrance duck off", [](AudioManager& a) { a.set_card_sequence_duck(false); }, 0.18, -12.84f,
-         -4.44f},
+        {"entrance duck off", [](AudioManager& a) { a.set_card_sequence_duck(false); }, 0.18,
+         -12.84f, -4.44f},
     };
     auto& audio = start();
     audio.start_battle_music(1);
@@ -156,7 +157,8 @@ TEST_F(AudioManagerTest, TrackChangeAndDuckFadeApplyTogether) {
         advance(1.0 / 60.0);
         const float now = audio.music_player().volume_db();
         EXPECT_LE(now, previous + 1e-4f) << frame;
-        EXPECT_NEAR(now, std::max(-80.0f, audio.music_gain_db() + audio.music_transition_db()), 1e-4f);
+        EXPECT_NEAR(now, std::max(-80.0f, audio.music_gain_db() + audio.music_transition_db()),
+                    1e-4f);
         previous = now;
     }
     EXPECT_NEAR(audio.music_gain_db(), -12.84f, 0.01f);  // the duck's fade ran meanwhile
@@ -165,6 +167,44 @@ TEST_F(AudioManagerTest, TrackChangeAndDuckFadeApplyTogether) {
     advance_in_steps(1.1);
     EXPECT_NEAR(audio.music_player().volume_db(), -12.84f, 0.01f);
     EXPECT_EQ(audio.music_transition_db(), 0.0f);
+}
+
+// The gain may rise during a track change's fade-out (focus regained, music unmuted); the old
+// track must still be silent when it is stopped, or the change is an audible cut.
+TEST_F(AudioManagerTest, TheOldTrackIsSilentWhenStoppedEvenIfTheGainRoseMeanwhile) {
+    struct Case {
+        const char* name;
+        void (*silence)(AudioManager&, AudioManagerTest&);
+        void (*raise)(AudioManager&, AudioManagerTest&);
+    };
+    const Case cases[] = {
+        {"focus regained",
+         [](AudioManager&, AudioManagerTest& t) { t.notify(mv::WindowNotice::Type::FocusOut); },
+         [](AudioManager&, AudioManagerTest& t) { t.notify(mv::WindowNotice::Type::FocusIn); }},
+        {"music unmuted", [](AudioManager& a, AudioManagerTest&) { a.set_music_muted(true); },
+         [](AudioManager& a, AudioManagerTest&) { a.set_music_muted(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& audio = start();
+        advance(1.0);
+        c.silence(audio, *this);
+        advance(1.0);
+        audio.start_battle_music(2);
+        advance(0.2);
+        c.raise(audio, *this);
+        float last_old_track_db = 0.0f;
+        double elapsed = 0.2;
+        while (music_path() == MENU && elapsed < 1.0) {
+            last_old_track_db = audio.music_player().volume_db();
+            advance(1.0 / 60.0);
+            elapsed += 1.0 / 60.0;
+        }
+        EXPECT_EQ(music_path(), battle(2));
+        EXPECT_NEAR(elapsed, 0.55, 1.0 / 60.0 + 1e-6) << "the stop keeps its time";
+        EXPECT_LE(last_old_track_db, -60.0f);
+        stop_service();
+    }
 }
 
 TEST_F(AudioManagerTest, AMissingTrackLeavesThePreviousOneSilentUntilTheNextGainChange) {
