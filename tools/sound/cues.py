@@ -131,10 +131,10 @@ def card_spin(sr, rng):
 
 
 def card_focus(sr, rng):
-    # A fingertip on a card: the faintest paper tick.
-    x = place([(0.0, paper_burst(sr, rng, 0.035, 3500, 9000, 0.0005, 0.02)),
-               (0.0, 0.3 * wood_knock(sr, 900, 0.04, 0.3))], sr)
-    return room(x, sr, rng, 0.2, 0.1)
+    # A fingertip on a card: a soft paper tick, rounded so that it reads over the battle music.
+    x = place([(0.0, paper_burst(sr, rng, 0.05, 3500, 9000, 0.0005, 0.03)),
+               (0.0, 0.45 * wood_knock(sr, 900, 0.06, 0.3))], sr)
+    return room(s.soft_limit(x, 3.0), sr, rng, 0.2, 0.1)
 
 
 def card_deselect(sr, rng):
@@ -153,9 +153,9 @@ def card_inspect(sr, rng):
 
 
 def menu_focus(sr, rng):
-    # Hovering a menu plate: a tiny high wood tick.
-    x = place([(0.0, 0.8 * key(sr, 91, 0.07, "marimba")), (0.0, 0.2 * wood_knock(sr, 1400, 0.03, 0.2))], sr)
-    return room(x, sr, rng, 0.2, 0.1)
+    # Hovering a menu plate: a small high wood tick, rounded so that it reads over the menu music.
+    x = place([(0.0, 0.8 * key(sr, 91, 0.11, "marimba")), (0.0, 0.3 * wood_knock(sr, 1400, 0.04, 0.2))], sr)
+    return room(s.soft_limit(x, 4.0), sr, rng, 0.2, 0.1)
 
 
 def ui_confirm(sr, rng):
@@ -186,12 +186,14 @@ def card_capture(sr, rng):
     x = place([(0.0, key(sr, 88, 1.1, "chime")), (0.045, 0.6 * key(sr, 95, 0.9, "chime")),
                (0.09, 0.45 * key(sr, 100, 0.8, "chime")),
                (0.0, 0.3 * paper_burst(sr, rng, 0.05, 2000, 6000, 0.0005, 0.03))], sr)
-    return room(x, sr, rng, 1.2, 0.28)
+    # The payoff: rounded so that it sounds louder than the shimmer that leads to it.
+    return room(s.soft_limit(x, 2.5), sr, rng, 1.2, 0.28)
 
 
 def capture_miss(sr, rng):
-    # A comparison that changes nothing: a muted, low wooden thunk.
+    # A comparison that changes nothing: a muted, low wooden thunk, faded so it ends on silence.
     x = place([(0.0, wood_knock(sr, 150, 0.2, 0.3)), (0.0, 0.4 * key(sr, 62, 0.2, "marimba"))], sr)
+    x = s.fade_edges(x, sr, 0.0005, 0.06)
     return room(s.lowpass(x, sr, 1800.0), sr, rng, 0.35, 0.12)
 
 
@@ -260,10 +262,10 @@ CUES = {
     "joken_win": (joken_win, 0, -4.0),
     "menu_focus": (menu_focus, -10, -12.0),
     "match_start": (match_start, 0, -5.0),
-    "card_focus": (card_focus, 0, -14.0),
+    "card_focus": (card_focus, 0, -6.0),
     "card_deal": (card_deal(0), 5, -10.0),
     "card_spin": (card_spin, 4, -10.0),
-    "capture_charge": (capture_charge, 0, -9.0),
+    "capture_charge": (capture_charge, 0, -13.0),
     "ui_confirm": (ui_confirm, -6, -8.0),
     "ui_back": (ui_back, -8, -10.0),
     "card_select": (card_select(0), 0, -10.0),

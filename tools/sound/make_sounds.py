@@ -48,12 +48,23 @@ def main():
     (out / "sfx").mkdir(parents=True, exist_ok=True)
     wanted = set(args.only) if args.only else None
 
+    rendered = {}
     for name, design, peak in cues.all_cues():
-        if wanted and name not in wanted:
-            continue
         x = trim_tail(design(cues.SR, s.Rng(seed_of(name))))
         x = s.fade_edges(x, cues.SR, 0.0005, 0.02)
-        x = s.normalise_peak(x, peak)
+        rendered[name] = s.normalise_peak(x, peak)
+    # The takes of one cue play in turn, so each is brought to the loudness of the loudest take
+    # (as far as the file's peak allows): no take is heard as the quiet one.
+    for cue in cues.VARIANTS:
+        takes = [cue] + [f"{cue}_0{v}" for v in (2, 3)]
+        target = max(s.loudest_rms(rendered[t], cues.SR) for t in takes)
+        for t in takes:
+            x = rendered[t]
+            scale = min(target / s.loudest_rms(x, cues.SR), s.db(-1.0) / np.max(np.abs(x)))
+            rendered[t] = x * max(1.0, scale)
+    for name, x in rendered.items():
+        if wanted and name not in wanted:
+            continue
         s.write_wav(out / "sfx" / f"{name}.wav", x, cues.SR)
         p, r = s.stats(x)
         print(f"sfx/{name}.wav  {len(x) / cues.SR:5.2f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS")

@@ -197,6 +197,20 @@ def reverb(x, sr, rng, decay=1.8, damp_hz=4000.0, mix=0.25, pre_delay=0.012):
 
 # --- output ----------------------------------------------------------------------------------
 
+def soft_limit(x, drive):
+    """Rounds the peaks off (tanh), so a short sound carries more level for the same peak."""
+    peak = np.max(np.abs(x)) or 1.0
+    return np.tanh(drive * x / peak) / np.tanh(drive)
+
+
+def loudest_rms(x, sr, window=0.05):
+    """RMS of the loudest `window` seconds: how loud a short cue sounds."""
+    n = max(1, samples(window, sr))
+    if len(x) <= n:
+        return float(np.sqrt(np.mean(x * x)))
+    return float(np.sqrt(np.convolve(x * x, np.ones(n) / n, mode="valid").max()))
+
+
 def normalise_peak(x, peak_db):
     peak = np.max(np.abs(x)) or 1.0
     return x * (db(peak_db) / peak)
