@@ -20,4 +20,6 @@ mv_add_module(ui_shared
           ${CMAKE_CURRENT_SOURCE_DIR}/faded_menu_panel.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/difficulty_progress_stars.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/menu_info_scroll.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/reward_outline_mask.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/new_reward_outline.cpp
   DEPS ui_kit)

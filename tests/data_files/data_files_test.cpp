@@ -133,7 +133,7 @@ TEST_P(SvgIcon, IsAnSvgDocument) {
 INSTANTIATE_TEST_SUITE_P(DataFiles, SvgIcon, testing::ValuesIn(SVG_ICONS),
                          [](const auto& info) { return name_of(info, info.param); });
 
-// ---- shader programs (listed as skipped until they have all arrived) ---------------------------
+// ---- shader programs (a program still to come is listed as skipped) ----------------------------
 
 class ShaderProgram : public testing::TestWithParam<ShaderSpec> {};
 
@@ -142,7 +142,7 @@ TEST_P(ShaderProgram, DeclaresEveryParameterItsUsersSet) {
     const std::string path = std::string(spec.path) + ".glsl";
     const fs::path file = mv::resource_path(path);
     if (!fs::exists(file)) {
-        if (SHADERS_REQUIRED) FAIL() << path << " is missing";
+        if (shader_required(spec.path)) FAIL() << path << " is missing";
         GTEST_SKIP() << "not written yet: " << path;
     }
     report(path, shader_problems(spec, read_text(file)));

@@ -1,13 +1,27 @@
 #pragma once
 
-// Data files that arrive later from their own authors. Until a switch is flipped, a missing file
-// of that kind is listed as skipped; a file that is present is always checked in full. Once the
-// last picture (or shader program) has landed, set its switch to true: from then on a missing
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+// Data files that arrive later from their own authors. Until a switch is flipped (or, for a
+// shader program, its path leaves the list of those still to come), a missing file of that kind
+// is listed as skipped; a file that is present is always checked in full. From then on a missing
 // file fails the check.
 
 namespace mirre::data_files {
 
 inline constexpr bool PICTURES_REQUIRED = true;
-inline constexpr bool SHADERS_REQUIRED = false;
+
+// Programs whose screens have not been written yet; an author removes a path on landing it.
+inline constexpr std::array<std::string_view, 3> SHADERS_TO_COME{
+    "src/ui/canvas_card_turn",
+    "src/ui/scenario_lighting",
+    "src/ui/tutorial_spotlight_mask",
+};
+
+constexpr bool shader_required(std::string_view path) {
+    return std::find(SHADERS_TO_COME.begin(), SHADERS_TO_COME.end(), path) == SHADERS_TO_COME.end();
+}
 
 }  // namespace mirre::data_files
