@@ -23,3 +23,8 @@ mv_add_module(ui_shared
           ${CMAKE_CURRENT_SOURCE_DIR}/reward_outline_mask.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/new_reward_outline.cpp
   DEPS ui_kit)
+# The duel's stage: the scenario backdrop and the layout maths of the match view.
+mv_add_module(ui_duel_stage
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/duel_layout.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_atmosphere.cpp
+  DEPS ui_kit ui_scenario_catalog)

@@ -68,7 +68,8 @@ bool shader_value_components(const ShaderParameter& param, const ShaderValue& va
 bool ShaderMaterial::set_parameter(const std::string& name, ShaderValue value) {
     if (!program_) return false;
     const ShaderParameter* param = program_->parameter(name);
-    std::vector<float> scratch;
+    // Kept between calls: a value set every frame (an animation's time) then allocates nothing.
+    thread_local std::vector<float> scratch;
     if (!param || !shader_value_components(*param, value, &scratch)) {
         static std::set<std::string> reported;
         const std::string key = program_->name() + ":" + name;
