@@ -1,11 +1,17 @@
 #include "app/scene_registry.h"
 
+#include <string_view>
+
 #include "engine/render/canvas.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/loading_screen.h"
 
 namespace mirre {
 namespace {
+
+static_assert(std::string_view(LoadingScreen::MENU) == MAIN_MENU,
+              "the start-up screen loads the menu");
 
 // Fills the canvas with the game's night-blue ground.
 class EmptyScene : public mv::Node2D {
@@ -23,8 +29,11 @@ public:
 }  // namespace
 
 void register_game_scenes(mv::SceneTree& tree) {
+    if (!tree.has_scene(LOADING_SCREEN))
+        tree.register_scene(LOADING_SCREEN, [] { return std::make_unique<LoadingScreen>(); });
     for (const char* path : {LOADING_SCREEN, MAIN_MENU, DUEL_SCREEN}) {
-        if (!tree.has_scene(path)) tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
+        if (!tree.has_scene(path))
+            tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
     }
 }
 

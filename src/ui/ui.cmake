@@ -28,3 +28,10 @@ mv_add_module(ui_duel_stage
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/duel_layout.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_atmosphere.cpp
   DEPS ui_kit ui_scenario_catalog)
+# The start-up screen.
+mv_add_module(ui_loading_screen SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/loading_screen.cpp DEPS ui_kit)
+# Every screen the game registers, for the app to link as one.
+if(NOT TARGET ui)
+  add_library(ui INTERFACE)
+endif()
+target_link_libraries(ui INTERFACE ui_loading_screen ui_menu_background)
