@@ -35,3 +35,10 @@ if(NOT TARGET ui)
   add_library(ui INTERFACE)
 endif()
 target_link_libraries(ui INTERFACE ui_loading_screen ui_menu_background)
+# The duel's result, rewards view, card inspection and dialogs.
+mv_add_module(ui_duel_result
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/duel_plates.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_result_overlay.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_rewards_view.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_dialogs.cpp
+  DEPS ui_shared ui_kit core audio engine_gui engine_render engine_text engine_anim engine_scene)
