@@ -12,6 +12,7 @@
 #include "engine/gui/panel_container.h"
 #include "engine/gui/tab_container.h"
 #include "engine/render/render_target.h"
+#include "engine/render/texture.h"
 #include "engine/scene/input_event.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
@@ -112,12 +113,14 @@ void PauseOverlay::_unhandled_input(const mv::InputEvent& event) {
     cancel_requested.emit();
 }
 
-std::unique_ptr<mv::Button> ornamental_button(const std::string& caption, const std::string& name,
-                                              int caption_size) {
-    auto button = MirreVantleUI::button(caption, "ornamental", caption_size);
-    button->set_name(name);
+std::unique_ptr<OrnamentalAction> ornamental_button(const std::string& caption,
+                                                    const std::string& name, int caption_size) {
+    auto button = std::make_unique<OrnamentalAction>(caption, name);
+    button->normal_art = mv::load_texture(MirreVantleUI::BUTTON_IDLE_PLATE);
+    button->selected_art = mv::load_texture(MirreVantleUI::BUTTON_ACTIVE_PLATE);
+    button->caption_size = caption_size;
     button->set_font_path(MirreVantleUI::UI_FONT);
-    button->set_cursor_shape(mv::CursorShape::PointingHand);
+    button->set_focus_mode(mv::FocusMode::All);
     return button;
 }
 

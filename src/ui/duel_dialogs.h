@@ -14,6 +14,7 @@
 #include "engine/gui/control.h"
 #include "engine/scene/canvas_layer.h"
 #include "ui/duel_plates.h"
+#include "ui/ornamental_action.h"
 
 namespace mv {
 class Label;
@@ -77,8 +78,8 @@ public:
 };
 
 // The inspection's ornamental action button.
-std::unique_ptr<mv::Button> ornamental_button(const std::string& caption, const std::string& name,
-                                              int caption_size = 17);
+std::unique_ptr<OrnamentalAction> ornamental_button(const std::string& caption,
+                                                    const std::string& name, int caption_size = 17);
 
 // ---- restart confirmation --------------------------------------------------------------------
 
@@ -94,8 +95,8 @@ public:
     void confirm();
 
     mv::Control* panel() const { return panel_; }
-    mv::Button* cancel_button() const { return cancel_; }
-    mv::Button* confirm_button() const { return confirm_; }
+    ModeFrameButton* cancel_button() const { return cancel_; }
+    ModeFrameButton* confirm_button() const { return confirm_; }
 
 protected:
     void build() override;
@@ -107,8 +108,8 @@ private:
     Actions actions_;
     DuelPlates::Cues cues_;
     mv::Control* panel_ = nullptr;
-    mv::Button* cancel_ = nullptr;
-    mv::Button* confirm_ = nullptr;
+    ModeFrameButton* cancel_ = nullptr;
+    ModeFrameButton* confirm_ = nullptr;
 };
 
 // ---- menu-exit confirmation ------------------------------------------------------------------
@@ -128,8 +129,8 @@ public:
 
     PauseOverlay* overlay() const { return overlay_; }
     mv::Control* panel() const { return panel_; }
-    mv::Button* stay_button() const { return stay_; }
-    mv::Button* leave_button() const { return leave_; }
+    ModeFrameButton* stay_button() const { return stay_; }
+    ModeFrameButton* leave_button() const { return leave_; }
 
 protected:
     void build() override;
@@ -149,8 +150,8 @@ private:
     mv::BoxContainer* row_ = nullptr;
     mv::Label* title_ = nullptr;
     mv::Label* text_ = nullptr;
-    mv::Button* stay_ = nullptr;
-    mv::Button* leave_ = nullptr;
+    ModeFrameButton* stay_ = nullptr;
+    ModeFrameButton* leave_ = nullptr;
 };
 
 // ---- card inspection ---------------------------------------------------------------------------
@@ -177,7 +178,7 @@ public:
     mv::Control* overlay() const { return root_; }
     mv::Control* panel() const { return panel_; }
     InspectionReader* reader() const { return reader_; }
-    mv::Button* close_button() const { return close_; }
+    OrnamentalAction* close_button() const { return close_; }
 
     void _input(const mv::InputEvent& event) override;
 
@@ -197,7 +198,7 @@ private:
     mv::Control* root_ = nullptr;
     mv::Control* panel_ = nullptr;
     InspectionReader* reader_ = nullptr;
-    mv::Button* close_ = nullptr;
+    OrnamentalAction* close_ = nullptr;
 };
 
 }  // namespace mirre

@@ -19,20 +19,8 @@ namespace mirre {
 namespace DuelPlates {
 
 namespace {
-constexpr const char* GOLD_IDLE_META = "gold_idle";
-constexpr const char* GOLD_HOVER_META = "gold_hover";
 constexpr float CAPTION_EDGES = 36;  // the plate's ornamented ends
 
-// Until the shared plate button stands, the toolkit's plate button with the gold plate at rest.
-void apply_plates(mv::Button& button) {
-    const mv::StyleBoxRef gold = button.style(mv::ButtonStyle::Hover);
-    button.set_style(mv::ButtonStyle::Normal,
-                     gold_idle(button)
-                         ? gold
-                         : MirreVantleUI::button({}, "plate")->style(mv::ButtonStyle::Normal));
-    button.set_style(mv::ButtonStyle::Focus, gold);
-    button.queue_redraw();
-}
 }  // namespace
 
 void Cues::cue(std::string_view id) const {
@@ -44,22 +32,19 @@ void Cues::cue(std::string_view id) const {
         audio->play_ui(id);
 }
 
-std::unique_ptr<mv::Button> make_result_button(const std::string& caption, const std::string& name,
-                                               mv::Vec2 minimum_size, int caption_size,
-                                               const Cues& cues) {
-    std::unique_ptr<mv::Button> button = MirreVantleUI::button({}, "plate", caption_size);
-    button->set_name(name);
+std::unique_ptr<ModeFrameButton> make_result_button(const std::string& caption,
+                                                    const std::string& name, mv::Vec2 minimum_size,
+                                                    int caption_size, const Cues& cues) {
+    auto button = std::make_unique<ModeFrameButton>(name);
     button->set_texture_filter(mv::TextureFilter::Nearest);
     button->set_focus_mode(mv::FocusMode::All);
     button->set_cursor_shape(mv::CursorShape::PointingHand);
-    button->set_meta(GOLD_IDLE_META,
-                     mv::Value(name == "RematchButton" || name == "ContinueGameButton" ||
-                               name == "CancelRestart"));
-    apply_plates(*button);
-    button->set_font_size(caption_size);
+    button->set_text(caption);  // as data; the label shows it
+    button->gold_idle =
+        name == "RematchButton" || name == "ContinueGameButton" || name == "CancelRestart";
 
     auto label = MirreVantleUI::label(caption, caption_size, MirreVantleUI::IVORY);
-    label->set_name(CAPTION_NAME);
+    label->set_name(ModeFrameButton::CAPTION_NAME);
     label->set_h_align(mv::HAlign::Center);
     label->set_v_align(mv::VAlign::Center);
     label->set_autowrap(false);
@@ -79,7 +64,7 @@ std::unique_ptr<mv::Button> make_result_button(const std::string& caption, const
 }
 
 mv::Label* caption_of(const mv::Button& button) {
-    return button.find_child_as<mv::Label>(CAPTION_NAME, false);
+    return button.find_child_as<mv::Label>(ModeFrameButton::CAPTION_NAME, false);
 }
 
 void size_button(mv::Button& button, mv::Vec2 minimum_size, int caption_size) {
@@ -91,17 +76,6 @@ void size_button(mv::Button& button, mv::Vec2 minimum_size, int caption_size) {
             width = std::max(width, std::ceil(font->string_width(caption->text())) + CAPTION_EDGES);
     }
     button.set_custom_minimum_size({width, minimum_size.y});
-}
-
-void set_gold(mv::Button& button, bool idle, bool hover) {
-    button.set_meta(GOLD_IDLE_META, mv::Value(idle));
-    button.set_meta(GOLD_HOVER_META, mv::Value(hover));
-    apply_plates(button);
-}
-
-bool gold_idle(const mv::Button& button) {
-    const mv::Value& v = button.get_meta(GOLD_IDLE_META);
-    return v.is_bool() && v.as_bool();
 }
 
 mv::PropertyTweener<float>& tween_opacity(mv::Tween& tween, mv::CanvasItem* item, float to,

@@ -11,6 +11,7 @@
 #include "engine/gui/panel_container.h"
 #include "engine/scene/canvas_layer.h"
 #include "ui/mirre_vantle_ui.h"
+#include "ui/mode_frame_button.h"
 
 namespace mv {
 struct InputEvent;
@@ -29,7 +30,6 @@ inline constexpr const char* HEADING_FONT = "assets/fonts/Cinzel[wght].ttf";
 inline constexpr int HEADING_WEIGHT = 800;
 inline constexpr const char* BODY_FONT = "assets/fonts/SourceSans3-Regular.ttf";
 inline constexpr const char* BLUR_PROGRAM = "src/ui/soft_board_blur";
-inline constexpr const char* CAPTION_NAME = "ModeCaption";
 
 // Sound for the plate buttons: whether the focus cue may play now, and how a cue plays. Empty
 // members fall back to "armed" and to the audio service.
@@ -44,16 +44,13 @@ struct Cues {
 // A plate button with its caption label "ModeCaption"; "menu_focus" plays on pointer enter and on
 // focus gained while the cues are armed. The names "RematchButton", "ContinueGameButton" and
 // "CancelRestart" rest on the gold plate.
-std::unique_ptr<mv::Button> make_result_button(const std::string& caption, const std::string& name,
-                                               mv::Vec2 minimum_size, int caption_size,
-                                               const Cues& cues);
+std::unique_ptr<ModeFrameButton> make_result_button(const std::string& caption,
+                                                    const std::string& name, mv::Vec2 minimum_size,
+                                                    int caption_size, const Cues& cues);
 // The caption size lives on the "ModeCaption" label and on the button itself. The button keeps
 // at least its caption's width (with the plate's edges), so no caption runs over its plate.
 void size_button(mv::Button& button, mv::Vec2 minimum_size, int caption_size);
 mv::Label* caption_of(const mv::Button& button);
-// The resting plate is the gold one (and, with `hover`, a glow follows the pointer).
-void set_gold(mv::Button& button, bool idle, bool hover);
-bool gold_idle(const mv::Button& button);
 
 // The regular or loss notice plate stretched over the whole panel, content margins 30/36/30/30.
 std::shared_ptr<mv::StyleBoxTexture> notice_style(bool loss = false);

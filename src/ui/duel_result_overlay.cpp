@@ -254,7 +254,7 @@ void DuelResultOverlay::build() {
     if (record_.has_rewards()) {
         auto rewards =
             DuelPlates::make_result_button("VER RECOMPENSAS", "ViewRewards", {190, 42}, 16, cues_);
-        DuelPlates::set_gold(*rewards, true, false);
+        rewards->gold_idle = true;
         rewards->set_h_size_flags(mv::SIZE_SHRINK_CENTER);
         rewards_button_ = panel_->add_child(std::move(rewards));
         rewards_button_->pressed.connect(this, [this] { show_rewards(); });

@@ -110,9 +110,9 @@ public:
     mv::Label* title() const { return title_; }
     mv::Label* score() const { return score_; }
     mv::Label* message() const { return message_; }
-    mv::Button* rewards_button() const { return rewards_button_; }
-    mv::Button* rematch_button() const { return rematch_; }
-    mv::Button* second_button() const { return second_; }
+    ModeFrameButton* rewards_button() const { return rewards_button_; }
+    ModeFrameButton* rematch_button() const { return rematch_; }
+    ModeFrameButton* second_button() const { return second_; }
     DuelRewardsView* rewards_view() const { return rewards_view_.get(); }
 
     void _enter_tree() override;
@@ -140,10 +140,10 @@ private:
     mv::Label* title_ = nullptr;
     mv::Label* score_ = nullptr;
     mv::Label* message_ = nullptr;
-    mv::Button* rewards_button_ = nullptr;
+    ModeFrameButton* rewards_button_ = nullptr;
     mv::HBoxContainer* actions_row_ = nullptr;
-    mv::Button* rematch_ = nullptr;
-    mv::Button* second_ = nullptr;
+    ModeFrameButton* rematch_ = nullptr;
+    ModeFrameButton* second_ = nullptr;
     mv::WeakRef<DuelRewardsView> rewards_view_;
 };
 

@@ -51,8 +51,8 @@ public:
 
     mv::PanelContainer* panel() const { return panel_; }
     mv::HBoxContainer* rewards_row() const { return rewards_row_; }
-    mv::Button* close_button() const { return close_; }
-    mv::Button* menu_button() const { return menu_; }
+    ModeFrameButton* close_button() const { return close_; }
+    ModeFrameButton* menu_button() const { return menu_; }
     const std::vector<mv::Control*>& rewards() const { return rewards_; }
 
 protected:
@@ -75,8 +75,8 @@ private:
     mv::PanelContainer* panel_ = nullptr;
     mv::HBoxContainer* rewards_row_ = nullptr;
     mv::HBoxContainer* buttons_row_ = nullptr;
-    mv::Button* close_ = nullptr;
-    mv::Button* menu_ = nullptr;
+    ModeFrameButton* close_ = nullptr;
+    ModeFrameButton* menu_ = nullptr;
     std::vector<mv::Control*> rewards_;
 };
 

@@ -190,8 +190,8 @@ TEST_F(DialogsTest, RestartConfirmationByKeyboard) {
     harness.step();
     EXPECT_EQ(dialog->level(), DuelPlates::RESTART_LAYER);
     EXPECT_TRUE(dialog->cancel_button()->has_focus()) << "CONTINUAR takes the focus";
-    EXPECT_TRUE(DuelPlates::gold_idle(*dialog->cancel_button()));
-    EXPECT_FALSE(DuelPlates::gold_idle(*dialog->confirm_button()));
+    EXPECT_TRUE(dialog->cancel_button()->gold_idle);
+    EXPECT_FALSE(dialog->confirm_button()->gold_idle);
 
     // Keys never act behind the veil: focus dragged there comes back on the next key.
     match->grab_focus();
