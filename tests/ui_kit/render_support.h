@@ -12,8 +12,10 @@
 
 namespace mirre::testing_ui {
 
-// The headless tree of UiKitTest drawn by real GL off screen; PNGs land in the build folder.
-class UiRenderTest : public UiKitTest {
+// The headless tree of `Base` drawn by real GL off screen; PNGs land in the build folder under
+// test_output/<suite>.
+template <class Base>
+class OffscreenRenderTest : public Base {
 protected:
     static void SetUpTestSuite() {
         if (gl_)
@@ -28,7 +30,7 @@ protected:
     void SetUp() override {
         if (!gl_)
             GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
-        UiKitTest::SetUp();
+        Base::SetUp();
     }
 
     // Suites of other folders name their own, so each leaves its pictures in a folder of its own.
@@ -41,8 +43,8 @@ protected:
     // Steps a frame (faces lay themselves out while processing), renders, keeps the PNG.
     mv::Image render(mv::Vec2 size, const std::string& name,
                      mv::Color clear = {0.04f, 0.07f, 0.08f, 1}) {
-        harness.step();
-        mv::Image img = gl_->render(harness.tree(), size, clear);
+        this->harness.step();
+        mv::Image img = gl_->render(this->harness.tree(), size, clear);
         img.save_png(output_dir() + "/" + name + ".png");
         return img;
     }
@@ -51,5 +53,7 @@ protected:
         nullptr;  // kept to the end: drivers dislike re-creation
     static inline std::string skip_reason_;
 };
+
+using UiRenderTest = OffscreenRenderTest<UiKitTest>;
 
 }  // namespace mirre::testing_ui
