@@ -8,6 +8,7 @@ import figures2
 
 W, H = cards.W, cards.H
 TITLE_FONT = "Cinzel, C059, serif"
+VALUE_FONT = "Atkinson Hyperlegible Next, sans-serif"
 IVORY = "#f0ede0"
 
 NAMES = {
@@ -51,10 +52,10 @@ def prism_metal(d):
                   (0.62, "#f6dc8a"), (0.75, "#c8a0ff"), (0.88, "#ffe9a8"), (1, "#7a5a22")], 0, 0, 1, 1)
 
 
-def title_text(text, x, y, size, max_w, fill=IVORY, anchor="middle", weight=800):
+def title_text(text, x, y, size, max_w, fill=IVORY, anchor="middle", weight=800, family=TITLE_FONT):
     est = len(text) * size * 0.78
     fit = f' textLength="{max_w}" lengthAdjust="spacingAndGlyphs"' if est > max_w else ""
-    common = (f'x="{x}" y="{y}" font-family="{TITLE_FONT}" font-weight="{weight}" font-size="{size}" '
+    common = (f'x="{x}" y="{y}" font-family="{family}" font-weight="{weight}" font-size="{size}" '
               f'text-anchor="{anchor}"{fit}')
     return (f'<text {common} fill="none" stroke="#120a02" stroke-width="{size * 0.16:.1f}" stroke-linejoin="round">{text}</text>'
             f'<text {common} fill="{fill}">{text}</text>')
@@ -83,7 +84,8 @@ def _badge(d, cx, cy, value, metal):
            f'<circle cx="{cx}" cy="{cy}" r="{r + 8}" fill="{metal}"/>',
            f'<circle cx="{cx}" cy="{cy}" r="{r - 2}" fill="{d.rad([(0, "#1a2a30"), (1, "#04080a")])}"/>',
            f'<circle cx="{cx}" cy="{cy}" r="{r - 8}" fill="none" stroke="#fff2c2" stroke-width="2" opacity="0.5"/>']
-    out.append(title_text(str(value), cx, cy + 27, 76, 200))
+    # The digits in the face the game prints every other card's values in.
+    out.append(title_text(str(value), cx, cy + 27, 76, 200, weight=700, family=VALUE_FONT))
     return "".join(out)
 
 
@@ -124,12 +126,15 @@ def cards_name(fid):
 
 # Height, in figure canvas units, that each deck strip centres on (the face).
 STRIP_FOCUS = {
-    "mula_sem_cabeca": 380, "saci_perere": 330, "iara": 400, "boitata": 330, "boto_cor_de_rosa": 360, "caipora": 430,
+    "mula_sem_cabeca": 560, "saci_perere": 330, "iara": 400, "boitata": 330, "boto_cor_de_rosa": 360, "caipora": 430,
     "caipora_passiva": 380, "cuca": 360, "lobisomem": 330, "bicho_papao": 380, "corpo_seco": 360, "mapinguari": 420,
     "curupira": 330, "anhanga": 380, "capelobo": 380, "chupa_cabra": 360, "vitoria_regia": 420, "pai_do_mato": 380,
     "cavalo_marinho_macho": 380, "cavalo_marinho_femea": 380, "teiniagua_meia_transformacao": 400,
     "teiniagua_transformada": 360, "caipora_enfurecida": 400, "lobisomem_transformado": 380,
 }
+# Figures shown smaller in their strip, so that more than the face shows (the headless mule has
+# no face: her body and the fire from her neck must both show).
+STRIP_SCALE = {"mula_sem_cabeca": 0.3}
 SW, SH = 696, 264
 
 
@@ -161,7 +166,7 @@ def strip(fid):
         ground = d.lin([(0, "#051419"), (0.55, "#0b2b37"), (1, "#14545a")], 0, 0, 1, 0)
     out.append(f'<path d="{shape}" fill="{ground}"/>')
     if fid:
-        s = 0.5
+        s = STRIP_SCALE.get(fid, 0.5)
         f = STRIP_FOCUS.get(fid, 420)
         out.append(f'<g transform="translate({SW - 500 * s - 90},{SH / 2 - f * s}) scale({s})">{figure_group(d, fid)}</g>')
         fade = d.lin([(0, "#04101a", 0.95), (0.42, "#04101a", 0.75), (0.62, "#04101a", 0)], 0, 0, 1, 0)

@@ -233,8 +233,9 @@ def boto_cor_de_rosa(d):
     return out
 
 
-def _peccary(d, x, y, s=1.0, angry=False):
-    """A collared peccary seen from the side, facing left, feet at y."""
+def _peccary(d, x, y, s=1.0, angry=False, white_lipped=False):
+    """A peccary seen from the side, facing left, feet at y: collared, or white-lipped (the
+    queixada, white about the jaw)."""
     out = []
     fur = "#3a3230" if not angry else "#3a2420"
     k = s
@@ -249,10 +250,14 @@ def _peccary(d, x, y, s=1.0, angry=False):
                  for i in range(-170, 220, 28))
     out.append(br)
     # white collar band
-    out.append(f'<path d="M{P(-170, -300)[0]},{P(-170, -300)[1]} Q{P(-140, -200)[0]},{P(-140, -200)[1]} {P(-180, -120)[0]},{P(-180, -120)[1]}" '
-               f'stroke="#d8d2c4" stroke-width="{22 * k}" fill="none" stroke-linecap="round"/>')
+    if not white_lipped:
+        out.append(f'<path d="M{P(-170, -300)[0]},{P(-170, -300)[1]} Q{P(-140, -200)[0]},{P(-140, -200)[1]} {P(-180, -120)[0]},{P(-180, -120)[1]}" '
+                   f'stroke="#d8d2c4" stroke-width="{22 * k}" fill="none" stroke-linecap="round"/>')
     head = smooth([P(-200, -280), P(-290, -260), P(-360, -200), P(-370, -160), P(-300, -140), P(-220, -150)], t=0.6)
     out.append(form(d, head, fur, off=(10, 6)))
+    if white_lipped:
+        jaw = smooth([P(-215, -160), P(-300, -150), P(-360, -158), P(-340, -138), P(-260, -128), P(-205, -140)], t=0.6)
+        out.append(form(d, jaw, "#ece6d8", rim="#ffffff", off=(4, 3)))
     out.append(f'<path d="{ellipse(*P(-368, -178), 16 * k, 24 * k)}" fill="#c88a7a" stroke="#1a0a08" stroke-width="3"/>')
     out.append(f'<path d="M{P(-320, -150)[0]},{P(-320, -150)[1]} l{-6 * k},{-38 * k} l{14 * k},{30 * k}Z" fill="#f4efe2"/>')
     out.append(f'<path d="M{P(-230, -290)[0]},{P(-230, -290)[1]} l{-10 * k},{-50 * k} l{40 * k},{36 * k}Z" fill="{fur}" stroke="#05080c" stroke-width="3"/>')
@@ -263,7 +268,7 @@ def _peccary(d, x, y, s=1.0, angry=False):
     return out
 
 
-def _caipora_body(d, cx, top, s=1.0, mood="calm", seated=False):
+def _caipora_body(d, cx, top, s=1.0, mood="calm", seated=False, hand_at=None):
     """The forest guardian: small, dark-skinned, wild red hair, leaf skirt, a staff."""
     out = []
     k = s
@@ -305,6 +310,12 @@ def _caipora_body(d, cx, top, s=1.0, mood="calm", seated=False):
     if mood == "rage":
         out.append(form(d, limb([P(-75, 160), P(-150, 100), P(-170, 20)], [46 * k, 38 * k, 32 * k]), skin, off=(6, 4)))
         out.append(form(d, ellipse(*P(-172, 10), 26 * k, 26 * k), skin, off=(4, 3)))
+    elif hand_at:
+        # the free hand reaches down and rests on something beside her
+        hx, hy = hand_at
+        ex, ey = P(-150, 270)
+        out.append(form(d, limb([P(-75, 160), (ex, ey), (hx + 10 * k, hy - 20 * k)], [46 * k, 38 * k, 32 * k]), skin, off=(6, 4)))
+        out.append(form(d, ellipse(hx, hy, 30 * k, 20 * k), skin, off=(4, 3)))
     else:
         out.append(form(d, limb([P(-75, 160), P(-130, 250), P(-100, 330)], [46 * k, 38 * k, 32 * k]), skin, off=(6, 4)))
     # hair: a wild crown of flame-like locks
@@ -361,7 +372,9 @@ def caipora_passiva(d):
         a = math.pi * (0.95 + 1.1 * i / 11)
         x, y = 500 + math.cos(a) * 260, 1010 + math.sin(a) * 40
         out.append(f'<path d="M{x},{y + 30} q{-30 + i * 5},{-120} {math.cos(a) * 60},{-190} q{10},{80} {-math.cos(a) * 40 + 10},{190}Z" fill="{["#1f6a30", "#2a8a3a"][i % 2]}" stroke="#0a2a10" stroke-width="2"/>')
-    out += _caipora_body(d, 480, 230, 1.18, "gentle", seated=False)
+    # her white-lipped peccary at her side, her hand on its back
+    out += _peccary(d, 420, 1040, 0.78, white_lipped=True)
+    out += _caipora_body(d, 560, 230, 1.12, "gentle", seated=False, hand_at=(360, 790))
     out.append(sparks(d, 480, 560, 380, 420, 28, 22, "#d8ffb0", 3.5))
     return out
 
@@ -369,10 +382,10 @@ def caipora_passiva(d):
 def caipora_enfurecida_figure(d):
     out = [_glow_disc(d, 500, 420, 500, "#ff5a1a", 0.35), shadow(d, 500, 1050, 360, 30)]
     out.append(sparks(d, 500, 450, 420, 420, 40, 31, "#ffb05a", 5))
-    out += _peccary(d, 540, 1045, 1.25, angry=True)
-    out += _caipora_body(d, 520, 250, 1.0, "rage", seated=True)
-    # dust kicked up by the charge
-    out.append(d.glow(f'<path d="{ellipse(860, 1010, 140, 50)}" fill="#c49a6a"/>', 20, 0.5))
+    # alone: her peccary did not come back with her
+    out += _caipora_body(d, 500, 200, 1.2, "rage", seated=False)
+    # scorched leaves swirling around her feet
+    out.append(d.glow(f'<path d="{ellipse(500, 1030, 260, 40)}" fill="#c45a2a"/>', 22, 0.45))
     return out
 
 
@@ -457,7 +470,7 @@ def cuca(d):
     return out
 
 
-def lobisomem(d, fur="#6a5e52", rage=False, raised=False):
+def lobisomem(d, fur="#6a5e52", rage=False, raised=False, eye_col=None):
     out = [_glow_disc(d, 500, 250, 330, "#f4f0c8", 0.35), shadow(d, 500, 1052, 280, 28)]
     dark = mix(fur, "#000", 0.35)
     # far arm
@@ -503,7 +516,7 @@ def lobisomem(d, fur="#6a5e52", rage=False, raised=False):
     out.append(f'<path d="M368,318 l6,30 l8,-28Z M440,310 l6,32 l8,-30Z" fill="#fff8e6" stroke="#3a2a1a" stroke-width="1.5"/>')
     out.append(f'<path d="{ellipse(334, 284, 20, 16)}" fill="#14100c"/><circle cx="328" cy="278" r="5" fill="#8a8a8a"/>')
     out.append(f'<path d="M420,228 Q460,212 490,226 M520,216 Q550,204 580,214" stroke="#14100c" stroke-width="9" fill="none" stroke-linecap="round"/>')
-    col = "#ff4a2a" if rage else "#ffd24a"
+    col = eye_col or ("#ff4a2a" if rage else "#ffd24a")
     out.append(eye(d, 462, 242, 13, col, 0.9))
     out.append(eye(d, 548, 232, 12, col, 0.9))
     return out
@@ -550,6 +563,20 @@ def corpo_seco(d):
     out.append(f'<path d="M300,1000 l40,40 l-20,20 M600,990 l-30,50 l30,20 M450,1010 l20,40" stroke="#1a120a" stroke-width="5" fill="none"/>')
     for x, a in ((250, -1), (760, 1)):
         out.append(form(d, limb([(x, 1000), (x + a * 40, 900), (x + a * 20, 820), (x + a * 60, 760)], [30, 22, 12, 3]), "#3a2a1a", off=(6, 4)))
+    # the dead tree he leans on, which died with him
+    bark = "#4a3c2c"
+    trunk = limb([(730, 1010), (722, 800), (742, 600), (720, 380), (748, 160)], [120, 96, 84, 70, 40])
+    out.append(form(d, trunk, bark, rim="#d8f0b0", off=(-10, 6), light=0.25))
+    branches = "".join(limb(b, w) for b, w in (
+        ([(730, 420), (820, 330), (880, 300), (930, 210)], [40, 26, 14, 3]),
+        ([(724, 560), (640, 470), (600, 380)], [30, 16, 3]),
+        ([(746, 200), (700, 110), (716, 40)], [26, 12, 3]),
+        ([(860, 310), (900, 360)], [10, 2]),
+        ([(745, 240), (820, 150), (860, 130)], [20, 8, 2])))
+    out.append(form(d, branches, bark, rim="#d8f0b0", off=(-6, 4), light=0.25))
+    for y in range(660, 980, 70):
+        out.append(f'<path d="M{704 + (y % 3) * 8},{y} q20,30 10,60" stroke="#1a120a" stroke-width="4" fill="none"/>')
+    out.append('<g transform="rotate(6 500 1000)">')
     skin = "#8a7a5c"
     # legs: bones under leathery skin
     for sx in (-1, 1):
@@ -565,12 +592,13 @@ def corpo_seco(d):
     for i in range(5):
         y = 380 + i * 34
         out.append(f'<path d="M{430 + i * 4},{y} Q500,{y - 22} {570 - i * 4},{y}" stroke="#3a2e1c" stroke-width="6" fill="none" stroke-linecap="round"/>')
-    # arms dangling, long fingers
-    for sx in (-1, 1):
-        out.append(form(d, limb([(500 + sx * 95, 350), (500 + sx * 160, 520), (500 + sx * 170, 680)], [44, 30, 26]), skin, rim="#d8f0b0", off=(-6, 6)))
-        for k in range(4):
-            x0 = 500 + sx * 170
-            out.append(f'<path d="M{x0},{690} l{sx * (k * 8 - 12)},{60 - abs(k - 1.5) * 8}" stroke="{skin}" stroke-width="8" stroke-linecap="round"/>')
+    # one arm dangling with its long fingers, the other propped against the tree
+    out.append(form(d, limb([(405, 350), (340, 520), (330, 680)], [44, 30, 26]), skin, rim="#d8f0b0", off=(-6, 6)))
+    for k in range(4):
+        out.append(f'<path d="M330,690 l{-(k * 8 - 12)},{60 - abs(k - 1.5) * 8}" stroke="{skin}" stroke-width="8" stroke-linecap="round"/>')
+    out.append(form(d, limb([(595, 350), (640, 470), (668, 410)], [44, 30, 26]), skin, rim="#d8f0b0", off=(-6, 6)))
+    for k in range(4):
+        out.append(f'<path d="M672,404 l{30 + k * 4},{-18 + k * 14}" stroke="{skin}" stroke-width="8" stroke-linecap="round"/>')
     # skull-like head, sunken eyes, a few white hairs
     out.append(form(d, smooth([(430, 200), (500, 140), (575, 200), (570, 290), (535, 330), (465, 330), (430, 290)]), skin, rim="#d8f0b0", off=(-8, 6)))
     for ex in (475, 530):
@@ -579,6 +607,7 @@ def corpo_seco(d):
     out.append(f'<path d="M500,260 l-10,30 h20Z" fill="#100c06"/>')
     out.append(teeth(470, 305, 530, 305, 6, 10, col="#e8dcb8"))
     out.append(f'<path d="M440,190 q-40,-60 -20,-110 M470,160 q-10,-60 20,-100 M540,160 q30,-50 10,-110" stroke="#d8d2c4" stroke-width="4" fill="none"/>')
+    out.append('</g>')
     # flies
     out.append(sparks(d, 500, 200, 240, 160, 10, 41, "#20180c", 4))
     return out
@@ -613,37 +642,53 @@ def mapinguari(d):
     return out
 
 
+def _backward_foot(d, x, y, col):
+    """A foot turned backwards for a figure facing left: the heel leads on the left, the toes
+    trail to the right, behind him."""
+    out = []
+    foot = smooth([(x - 62, y - 30), (x - 20, y - 44), (x + 40, y - 30), (x + 110, y - 18), (x + 118, y + 6),
+                   (x + 40, y + 14), (x - 50, y + 12), (x - 74, y - 6)], t=0.45)
+    out.append(form(d, foot, col, off=(6, 4)))
+    out.append(f'<path d="M{x - 60},{y - 22} q-10,16 6,30" stroke="{mix(col, "#fff", 0.3)}" stroke-width="5" fill="none"/>')
+    for t in range(5):
+        ty = y - 16 + t * 6
+        out.append(f'<path d="{ellipse(x + 118 + (2 - abs(t - 2)) * 7, ty, 16, 9)}" fill="{col}" stroke="#05080c" stroke-width="2.5"/>')
+    return out
+
+
 def curupira(d):
-    out = [_glow_disc(d, 500, 230, 300, "#ff8a2a", 0.45), shadow(d, 500, 1050, 260, 26)]
-    # footprints pointing the wrong way
-    for x, y in ((230, 1030), (330, 1060), (720, 1040)):
-        out.append(f'<path d="{ellipse(x, y, 30, 12)}" fill="#0a1a10" opacity="0.6"/>')
+    # In three-quarter view, facing left (the bow aims left); his feet point the other way.
+    out = [_glow_disc(d, 500, 230, 300, "#ff8a2a", 0.45)]
+    # footprints on the trail behind him, toes pointing back the way he came
+    for x, y in ((640, 1250), (780, 1230), (920, 1255)):
+        out.append(f'<path d="{ellipse(x, y, 44, 15)}" fill="#0a1a10" stroke="#3a6a4a" stroke-width="3" opacity="0.8"/>')
+        for t in range(5):
+            out.append(f'<circle cx="{x + 52}" cy="{y - 12 + t * 6}" r="6" fill="#0a1a10" stroke="#3a6a4a" stroke-width="3" opacity="0.8"/>')
+    out.append(shadow(d, 500, 1050, 260, 26))
     skin = "#8a5232"
-    # legs and backward feet (toes pointing behind him, to the right)
+    body = []
     for sx, col in ((-1, skin), (1, mix(skin, "#000", 0.2))):
-        out.append(form(d, limb([(500 + sx * 40, 660), (500 + sx * 60, 840), (500 + sx * 55, 1000)], [68, 52, 42]), col, off=(8, 4)))
-        foot = smooth([(500 + sx * 55 - 30, 990), (500 + sx * 55 + 20, 985), (500 + sx * 55 + 110, 1005), (500 + sx * 55 + 110, 1040),
-                       (500 + sx * 55 - 35, 1040)], t=0.4)
-        out.append(form(d, foot, col, off=(6, 4)))
-        for t in range(4):
-            out.append(f'<circle cx="{500 + sx * 55 + 110}" cy="{1008 + t * 9}" r="6" fill="{col}" stroke="#05080c" stroke-width="2"/>')
+        body.append(form(d, limb([(500 + sx * 40, 660), (500 + sx * 60, 840), (500 + sx * 55, 1000)], [68, 52, 42]), col, off=(8, 4)))
     # leaf loincloth
-    out.append(form(d, smooth([(420, 600), (580, 600), (600, 700), (540, 740), (500, 700), (460, 740), (400, 700)]), "#2f8a3a", off=(8, 6)))
+    body.append(form(d, smooth([(420, 600), (580, 600), (600, 700), (540, 740), (500, 700), (460, 740), (400, 700)]), "#2f8a3a", off=(8, 6)))
     # torso
-    out.append(form(d, smooth([(420, 390), (500, 370), (580, 390), (595, 500), (580, 620), (420, 620), (405, 500)]), skin, off=(12, 6)))
+    body.append(form(d, smooth([(420, 390), (500, 370), (580, 390), (595, 500), (580, 620), (420, 620), (405, 500)]), skin, off=(12, 6)))
     # arms: one raised holding a bow
-    out.append(f'<path d="M720,150 Q820,420 700,700" stroke="#8a5a2a" stroke-width="14" fill="none" stroke-linecap="round"/>')
-    out.append(f'<path d="M720,150 L700,700" stroke="#f4efe2" stroke-width="3"/>')
-    out.append(form(d, limb([(575, 410), (660, 430), (740, 420)], [48, 40, 34]), skin, off=(6, 4)))
-    out.append(form(d, ellipse(748, 420, 28, 24), skin, off=(4, 3)))
-    out.append(form(d, limb([(425, 410), (360, 510), (400, 600)], [48, 40, 34]), skin, off=(6, 4)))
+    body.append(f'<path d="M720,150 Q820,420 700,700" stroke="#8a5a2a" stroke-width="14" fill="none" stroke-linecap="round"/>')
+    body.append(f'<path d="M720,150 L700,700" stroke="#f4efe2" stroke-width="3"/>')
+    body.append(form(d, limb([(575, 410), (660, 430), (740, 420)], [48, 40, 34]), skin, off=(6, 4)))
+    body.append(form(d, ellipse(748, 420, 28, 24), skin, off=(4, 3)))
+    body.append(form(d, limb([(425, 410), (360, 510), (400, 600)], [48, 40, 34]), skin, off=(6, 4)))
     # head with hair of living flame
-    out.append(fire(d, 500, 272, 230, 330, 0.12, 88, tongues=8))
-    out.append(form(d, ellipse(500, 290, 80, 88), skin, off=(10, 5)))
-    out.append(fire(d, 505, 240, 170, 170, 0.1, 89, tongues=6, glow=False))
+    body.append(fire(d, 500, 272, 230, 330, 0.12, 88, tongues=8))
+    body.append(form(d, ellipse(500, 290, 80, 88), skin, off=(10, 5)))
+    body.append(fire(d, 505, 240, 170, 170, 0.1, 89, tongues=6, glow=False))
     for ex in (468, 532):
-        out.append(f'<path d="{ellipse(ex, 295, 17, 13)}" fill="#fff8ea"/><circle cx="{ex + 4}" cy="296" r="8" fill="#1a2a08"/>')
-    out.append(f'<path d="M470,345 Q500,362 530,345" stroke="#3a1408" stroke-width="5" fill="none" stroke-linecap="round"/>')
+        body.append(f'<path d="{ellipse(ex, 295, 17, 13)}" fill="#fff8ea"/><circle cx="{ex + 6}" cy="296" r="8" fill="#1a2a08"/>')
+    body.append(f'<path d="M470,345 Q500,362 530,345" stroke="#3a1408" stroke-width="5" fill="none" stroke-linecap="round"/>')
+    out.append('<g transform="translate(1000,0) scale(-1,1)">' + "".join(body) + '</g>')
+    for sx, col in ((1, mix(skin, "#000", 0.2)), (-1, skin)):
+        out += _backward_foot(d, 500 + sx * 55, 1010, col)
     out.append(sparks(d, 500, 140, 160, 100, 20, 13, "#ffd27a", 5))
     return out
 
@@ -690,31 +735,39 @@ def anhanga(d):
 
 
 def capelobo(d):
-    out = [_glow_disc(d, 500, 380, 420, "#ffcf8a", 0.2), shadow(d, 500, 1050, 280, 26)]
-    fur = "#3a2e26"
+    """A man's body under dark fur, a long snout reaching down, round feet like bottle bottoms."""
+    out = [_glow_disc(d, 500, 380, 420, "#ffcf8a", 0.2), shadow(d, 500, 1050, 260, 26)]
+    fur = "#3e3028"
     dark = mix(fur, "#000", 0.35)
+    skin = "#7a5a48"
+    # legs of a man, ending in round flat feet
     for sx, col in ((-1, fur), (1, dark)):
-        out.append(form(d, limb([(500 + sx * 70, 700), (500 + sx * 110, 860), (500 + sx * 100, 1020)], [120, 90, 70]), col, off=(10, 6)))
-        out.append(form(d, ellipse(500 + sx * 100, 1030, 60, 22), col, off=(4, 3)))
-        out.append(claws(500 + sx * 100 + sx * 40, 1035, math.pi / 2 - sx * 1.2, 3, 26, 0.4))
-    out.append(form(d, shag(500, 540, 230, 260, 30, 0.12, 21), fur, off=(14, 8), soft=9))
+        out.append(form(d, limb([(500 + sx * 55, 680), (500 + sx * 70, 850), (500 + sx * 65, 990)], [84, 62, 50]), col, off=(10, 6)))
+        cx = 500 + sx * 68
+        out.append(form(d, ellipse(cx, 1010, 62, 30), mix(col, "#000", 0.2), off=(4, 3)))
+        out.append(f'<path d="{ellipse(cx, 1002, 42, 16)}" fill="{mix(col, "#fff", 0.12)}" opacity="0.7"/>')
+    # a man's trunk: broad shoulders, narrow waist, shaggy at the edges
+    torso = smooth([(370, 330), (500, 300), (630, 330), (650, 470), (610, 620), (560, 700), (440, 700), (390, 620), (350, 470)], t=0.5)
+    out.append(form(d, torso, fur, off=(14, 8), soft=9))
+    out.append(form(d, shag(500, 690, 130, 46, 16, 0.25, 23), fur, off=(8, 6)))
+    out.append(f'<path d="M440,430 Q500,460 560,430 M450,520 Q500,540 550,520" stroke="{dark}" stroke-width="6" fill="none"/>')
+    # long arms held out for the crushing embrace, claws spread
     for sx in (-1, 1):
-        out.append(form(d, limb([(500 + sx * 190, 410), (500 + sx * 280, 560), (500 + sx * 250, 720)], [110, 80, 64]), fur, off=(10, 6)))
-        out.append(claws(500 + sx * 250, 735, math.pi / 2 + sx * 0.3, 3, 50, 0.35))
-    # head: round ears and the long tapir snout curling down
-    out.append(form(d, shag(500, 300, 130, 115, 20, 0.12, 22), fur, off=(10, 6)))
+        out.append(form(d, limb([(500 + sx * 120, 350), (500 + sx * 230, 470), (500 + sx * 300, 420)], [80, 60, 48]), fur, off=(10, 6)))
+        out.append(form(d, ellipse(500 + sx * 305, 410, 34, 30), skin, off=(4, 3)))
+        out.append(claws(500 + sx * 320, 400, -math.pi / 2 + sx * 0.9, 4, 40, 0.35))
+    # head: small round ears, a long tubular snout curving down to the chest
+    out.append(form(d, shag(500, 240, 100, 90, 18, 0.12, 22), fur, off=(10, 6)))
     for sx in (-1, 1):
-        out.append(form(d, ellipse(500 + sx * 110, 215, 36, 42), fur, off=(6, 4)))
-        out.append(f'<path d="{ellipse(500 + sx * 110, 220, 18, 24)}" fill="#8a5a4a"/>')
-    snout = limb([(500, 320), (496, 400), (470, 452), (436, 470)], [112, 86, 62, 48])
+        out.append(form(d, ellipse(500 + sx * 80, 172, 16, 20), fur, off=(6, 4)))
+        out.append(f'<path d="{ellipse(500 + sx * 80, 175, 8, 11)}" fill="#8a5a4a"/>')
+    # a stiff, tapering snout thrust forward and down, an anteater's rather than a trunk
+    snout = limb([(500, 262), (440, 300), (370, 342), (300, 378)], [88, 58, 34, 20])
     out.append(form(d, snout, mix(fur, "#8a6a5a", 0.35), off=(10, 6)))
-    for i in range(3):
-        y = 380 + i * 28
-        out.append(f'<path d="M{460 - i * 6},{y} q40,10 80,-4" stroke="{dark}" stroke-width="4" fill="none"/>')
-    out.append(f'<path d="{ellipse(432, 468, 12, 10)}" fill="#0a0604"/>')
-    out.append(teeth(450, 488, 500, 480, 3, 14))
-    out.append(eye(d, 448, 290, 13, "#ffb03a", 0.8))
-    out.append(eye(d, 552, 290, 13, "#ffb03a", 0.8))
+    out.append(f'<path d="M480,250 Q400,292 306,366" stroke="{mix(fur, "#fff", 0.2)}" stroke-width="4" fill="none" opacity="0.6"/>')
+    out.append(f'<path d="{ellipse(298, 380, 9, 7)}" fill="#0a0604"/>')
+    out.append(eye(d, 462, 228, 12, "#ffb03a", 0.8))
+    out.append(eye(d, 538, 228, 12, "#ffb03a", 0.8))
     return out
 
 
@@ -739,7 +792,7 @@ FIGURES = [
 
 # Figures whose flames reach past the top are drawn a little smaller.
 FIT = {"mula_sem_cabeca": "translate(60,100) scale(0.9)", "boitata": "translate(40,80) scale(0.92)",
-       "curupira": "translate(40,76) scale(0.93)"}
+       "curupira": "translate(75,-24) scale(0.85)"}
 
 
 def figure_svg(fn, fid=""):

@@ -53,45 +53,63 @@ def vitoria_regia(d):
 
 
 def pai_do_mato(d):
-    out = [_glow_disc(d, 500, 420, 460, "#9aff8a", 0.18), shadow(d, 500, 1052, 320, 28)]
-    hair = "#5a5a3a"
-    # feet under the curtain of hair
-    for sx in (-1, 1):
-        out.append(form(d, ellipse(500 + sx * 110, 1030, 80, 28), "#4a3424", off=(6, 4)))
-    # staff: a young tree trunk
-    out.append(form(d, limb([(800, 80), (790, 500), (800, 1040)], [46, 40, 50]), "#4a3a24", off=(8, 4)))
-    for y, sgn in ((160, 1), (300, -1)):
-        out.append(form(d, limb([(795, y), (795 + sgn * 70, y - 50)], [16, 3]), "#4a3a24", off=(4, 2), sw=2))
-        out.append(f'<path d="{ellipse(795 + sgn * 80, y - 60, 26, 14)}" fill="#3a8a3a"/>')
-    # the great hairy body: a tall mound of long locks
-    body = smooth([(500, 130), (640, 170), (720, 330), (760, 620), (800, 1020), (200, 1020), (240, 620), (280, 330), (360, 170)], t=0.5)
-    out.append(form(d, body, hair, rim="#d8f0a8", off=(12, 8), soft=10, light=0.3))
+    """A giant whose body is a tree trunk, with a bearded human face and goat's legs."""
+    out = [_glow_disc(d, 500, 420, 460, "#9aff8a", 0.18), shadow(d, 500, 1052, 300, 28)]
+    bark = "#5a4630"
+    fur = "#6a5a44"
+    hoof = "#1e1812"
+    # goat legs: thigh forward, hock back, hooves
+    for sx, col in ((-1, fur), (1, mix(fur, "#000", 0.25))):
+        x = 500 + sx * 95
+        leg = limb([(x, 700), (x + sx * 30, 820), (x - sx * 10, 900), (x + sx * 20, 1010)], [120, 80, 46, 38])
+        out.append(form(d, leg, col, rim="#d8f0a8", off=(10, 6)))
+        hx = x + sx * 20
+        out.append(f'<path d="M{hx - 34},{1004} L{hx + 34},{1004} L{hx + 28},{1046} L{hx + 2},{1046} L{hx},{1026} L{hx - 2},{1046} L{hx - 28},{1046}Z" '
+                   f'fill="{hoof}" stroke="#05080c" stroke-width="3"/>')
+        for k in range(5):
+            y = 760 + k * 40
+            out.append(f'<path d="M{x - 30},{y} q{sx * 12},14 {sx * 4},30" stroke="{mix(col, "#000", 0.4)}" stroke-width="4" fill="none"/>')
+    # the trunk body: wide, furrowed bark, roots flaring at the hips
+    trunk = smooth([(380, 240), (500, 200), (620, 240), (680, 420), (700, 620), (660, 740), (560, 760), (440, 760),
+                    (340, 740), (300, 620), (320, 420)], t=0.5)
+    out.append(form(d, trunk, bark, rim="#d8f0a8", off=(14, 8), light=0.25))
+    c = d.clip(trunk)
     r = random.Random(7)
-    locks = []
-    for i in range(70):
-        x = r.uniform(250, 750)
-        y0 = r.uniform(180, 700)
-        ln = r.uniform(160, 360)
-        bend = r.uniform(-30, 30)
-        col = r.choice(["#3a3a24", "#7a7a52", "#4a4a2e", "#8a8a5a"])
-        locks.append(f'<path d="M{x:.0f},{y0:.0f} q{bend:.0f},{ln / 2:.0f} {bend / 2:.0f},{ln:.0f}" stroke="{col}" stroke-width="{r.uniform(3, 8):.1f}" fill="none" stroke-linecap="round" opacity="0.8"/>')
-    c = d.clip(body)
-    out.append(f'<g clip-path="{c}">' + "".join(locks) + '</g>')
-    # leaves and vines caught in the hair
-    for i in range(22):
-        x, y = r.uniform(280, 720), r.uniform(200, 950)
-        out.append(f'<path d="{ellipse(x, y, 20, 9)}" fill="{r.choice(["#2f8a3a", "#4aa848", "#1f6a2a"])}" transform="rotate({r.uniform(0, 180):.0f} {x:.0f} {y:.0f})"/>')
-    # great arm reaching to the staff
-    out.append(form(d, limb([(640, 380), (720, 470), (780, 480)], [100, 80, 60]), hair, rim="#d8f0a8", off=(8, 6)))
-    out.append(form(d, ellipse(790, 480, 42, 50), "#6a4a32", off=(6, 4)))
-    # face peering out of the hair, a long beard
-    out.append(f'<path d="{ellipse(500, 300, 90, 80)}" fill="#1a140c"/>')
-    out.append(form(d, ellipse(500, 300, 70, 64), "#6a4a32", off=(8, 4)))
-    out.append(form(d, smooth([(420, 320), (580, 320), (600, 460), (540, 620), (500, 660), (460, 620), (400, 460)], t=0.5), "#9a9a72", rim="#f4f8d8", off=(8, 6)))
-    brow = smooth([(410, 270), (500, 240), (590, 270), (560, 290), (440, 290)], t=0.5)
-    out.append(form(d, brow, "#7a7a52", off=(4, 4)))
-    out.append(eye(d, 468, 300, 12, "#ffe68a", 0.9))
-    out.append(eye(d, 532, 300, 12, "#ffe68a", 0.9))
+    grooves = []
+    for i in range(16):
+        x0 = 330 + i * 24 + r.uniform(-8, 8)
+        grooves.append(f'<path d="M{x0:.0f},220 q{r.uniform(-30, 30):.0f},260 {r.uniform(-20, 20):.0f},540" '
+                       f'stroke="{r.choice(["#2e2216", "#3a2c1c", "#7a6446"])}" stroke-width="{r.uniform(4, 9):.1f}" fill="none"/>')
+    grooves.append(f'<path d="{ellipse(560, 520, 30, 44)}" fill="#2a1e12"/><path d="{ellipse(560, 520, 16, 26)}" fill="#140e08"/>')
+    out.append(f'<g clip-path="{c}">' + "".join(grooves) + '</g>')
+    # branch arms, one resting on a young tree used as a staff
+    out.append(form(d, limb([(830, 90), (815, 520), (826, 1040)], [44, 40, 50]), "#4a3a24", off=(8, 4)))
+    for y, sgn in ((180, 1), (320, -1)):
+        out.append(f'<path d="{ellipse(826 + sgn * 60, y - 40, 28, 14)}" fill="#3a8a3a"/>')
+    arms = limb([(640, 330), (740, 420), (800, 470)], [96, 76, 58]) + limb([(360, 330), (270, 450), (250, 580)], [96, 76, 58])
+    out.append(form(d, arms, bark, rim="#d8f0a8", off=(10, 6), light=0.25))
+    for (x, y), a in (((250, 600), 1.7), ((808, 475), 0.1)):
+        for k in range(4):
+            an = a + (k - 1.5) * 0.35
+            out.append(form(d, limb([(x, y), (x + math.cos(an) * 70, y + math.sin(an) * 70)], [22, 6]), "#4a3a24", off=(4, 2), sw=2))
+    # twigs and leaves growing from the shoulders and head
+    for (x, y), sgn in (((400, 250), -1), ((600, 250), 1), ((470, 150), -1), ((540, 140), 1)):
+        out.append(form(d, limb([(x, y), (x + sgn * 50, y - 90), (x + sgn * 90, y - 140)], [18, 10, 3]), "#4a3a24", off=(4, 2), sw=2))
+        out.append(f'<path d="{ellipse(x + sgn * 96, y - 150, 28, 13)}" fill="#3ea848" transform="rotate({sgn * 30} {x + sgn * 96} {y - 150})"/>')
+    # the human face on the trunk, and a long beard of grey moss
+    out.append(form(d, ellipse(500, 300, 86, 92), "#8a6a48", rim="#ffe0b0", off=(8, 4)))
+    beard = smooth([(420, 330), (580, 330), (610, 470), (560, 640), (500, 700), (440, 640), (390, 470)], t=0.5)
+    out.append(form(d, beard, "#a8a888", rim="#f4f8d8", off=(8, 6)))
+    for k in range(9):
+        x = 430 + k * 18
+        out.append(f'<path d="M{x},{360 + (k % 3) * 10} q{(k - 4) * 4},120 {(k - 4) * 8},{220 - abs(k - 4) * 18}" stroke="#7a7a5c" stroke-width="4" fill="none"/>')
+    brow = smooth([(410, 262), (500, 236), (590, 262), (566, 284), (434, 284)], t=0.5)
+    out.append(form(d, brow, "#6a6a4a", off=(4, 4)))
+    out.append(eye(d, 468, 296, 12, "#ffe68a", 0.9))
+    out.append(eye(d, 532, 296, 12, "#ffe68a", 0.9))
+    out.append(f'<path d="M500,300 q-14,30 -6,44 h16" stroke="#4a3420" stroke-width="5" fill="none"/>')
+    # the laugh that shakes the leaves
+    out.append(f'<path d="M462,364 Q500,400 538,364 Q500,380 462,364Z" fill="#2a1208" stroke="#1a0a04" stroke-width="3"/>')
     out.append(sparks(d, 500, 500, 380, 460, 22, 71, "#d8ffb0", 3.5))
     return out
 
@@ -135,6 +153,11 @@ def _seahorse(d, body_col, fin_col, female=False):
     crown = "".join(limb([(540 + i * 22, 170), (545 + i * 26, 120 - (i % 2) * 20)], [24, 4]) for i in range(4))
     out.append(form(d, crown, fin_col, rim="#fff", off=(-4, 4), sw=2))
     out.append(eye(d, 540, 230, 22, "#fff4c8" if not female else "#ffe0ea", 0.4))
+    # the star shining on the forehead
+    star = " ".join(f"{'M' if i == 0 else 'L'}{505 + math.cos(-math.pi / 2 + i * math.pi / 5) * (46 if i % 2 == 0 else 19):.1f},"
+                    f"{196 + math.sin(-math.pi / 2 + i * math.pi / 5) * (46 if i % 2 == 0 else 19):.1f}" for i in range(10)) + "Z"
+    out.append(d.glow(f'<circle cx="505" cy="196" r="52" fill="#fff8d0"/>', 14, 0.9))
+    out.append(f'<path d="{star}" fill="#fffbe6" stroke="#f2c94c" stroke-width="3" stroke-linejoin="round"/>')
     if female:
         out.append(f'<path d="M520,208 l-8,-14 M532,204 l-2,-16 M546,204 l4,-15 M558,208 l9,-13" stroke="#1a0a10" stroke-width="4" stroke-linecap="round"/>')
         out.append(d.glow(f'<circle cx="520" cy="560" r="26" fill="#fff0f6"/>', 10, 0.8))
@@ -154,12 +177,14 @@ def _seahorse(d, body_col, fin_col, female=False):
     return out
 
 
+# Both are golden, as their stories tell; the sea around them tells them apart (night-blue for
+# him, rose moonlight for her).
 def cavalo_marinho_macho(d):
-    return [_glow_disc(d, 540, 520, 460, "#5ad8ff", 0.3)] + _seahorse(d, "#2f8fb0", "#7ae8d8")
+    return [_glow_disc(d, 540, 520, 460, "#5ad8ff", 0.3)] + _seahorse(d, "#d9a423", "#ffe28a")
 
 
 def cavalo_marinho_femea(d):
-    return [_glow_disc(d, 540, 520, 460, "#ff8ab0", 0.28)] + _seahorse(d, "#e8708a", "#ffc0a0", female=True)
+    return [_glow_disc(d, 540, 520, 460, "#ff8ab0", 0.28)] + _seahorse(d, "#e8b83a", "#ffd0a0", female=True)
 
 
 def chupa_cabra(d):
@@ -245,50 +270,62 @@ def _lizard(d, cx, top, s, col, gem_head=True):
     return out
 
 
-def teiniagua_transformada(d):
-    out = [_glow_disc(d, 500, 300, 380, "#ff3a5a", 0.3)]
-    # a stone the salamander clings to, with glinting treasure
-    rock = smooth([(180, 1060), (230, 700), (380, 520), (640, 500), (800, 700), (830, 1060)], t=0.5)
-    out.append(form(d, rock, "#3a3440", rim="#ff9a8a", off=(0, 12), light=0.2))
-    for x, y in ((300, 980), (700, 1000), (620, 930)):
-        out.append(f'<circle cx="{x}" cy="{y}" r="18" fill="#f2c94c" stroke="#7a5a12" stroke-width="3"/>')
-    out += _lizard(d, 500, 140, 1.05, "#3aa85a")
-    out.append(sparks(d, 500, 400, 340, 360, 26, 33, "#ffb0c0", 4))
-    return out
-
-
-def teiniagua_meia_transformacao(d):
-    out = [_glow_disc(d, 500, 330, 380, "#ff5a7a", 0.25), shadow(d, 500, 1050, 260, 24)]
-    skin = "#c8906a"
+def _princess(d, skin, dress, scales=False):
+    """The Moorish princess standing, one hand lifted to the ruby on her brow. With scales, the
+    lizard still shows in her arms and one cheek."""
+    out = []
     scale = "#3aa85a"
-    # lizard tail curling out from under the dress
-    out.append(form(d, limb([(560, 900), (700, 960), (800, 900), (790, 800), (730, 780)], [110, 80, 50, 26, 8]), scale, rim="#ffe08a", off=(-8, 6)))
-    for i in range(6):
-        out.append(f'<circle cx="{600 + i * 34}" cy="{935 - i * 16}" r="8" fill="#ffd24a" opacity="0.7"/>')
-    # dress
-    dress = smooth([(440, 470), (560, 470), (620, 700), (700, 1040), (300, 1040), (380, 700)], t=0.5)
-    out.append(form(d, dress, "#2a6a4a", rim="#ffe08a", off=(-10, 8)))
-    out.append(f'<path d="M400,1040 Q500,980 600,1040" stroke="#f2c94c" stroke-width="6" fill="none"/>')
-    # scaly arms, one lifted to the gem
-    out.append(form(d, limb([(440, 480), (360, 600), (380, 720)], [48, 40, 32]), scale, rim="#ffe08a", off=(-6, 6)))
-    out.append(form(d, limb([(560, 480), (640, 400), (610, 300)], [48, 40, 32]), scale, rim="#ffe08a", off=(-6, 6)))
-    for x, y in ((380, 600), (400, 650), (620, 380), (600, 420)):
-        out.append(f'<path d="{diamond(x, y, 9, 7)}" fill="#9aff8a" opacity="0.6"/>')
-    # long dark hair
+    limb_col = scale if scales else skin
+    dress_d = smooth([(440, 470), (560, 470), (620, 700), (700, 1040), (300, 1040), (380, 700)], t=0.5)
+    out.append(form(d, dress_d, dress, rim="#ffe08a", off=(-10, 8)))
+    out.append(f'<path d="M400,1040 Q500,980 600,1040 M420,560 Q500,600 580,560" stroke="#f2c94c" stroke-width="6" fill="none"/>')
+    out.append(form(d, limb([(440, 480), (360, 600), (380, 720)], [48, 40, 32]), limb_col, rim="#ffe08a", off=(-6, 6)))
+    out.append(form(d, limb([(560, 480), (640, 400), (610, 300)], [48, 40, 32]), limb_col, rim="#ffe08a", off=(-6, 6)))
+    if not scales:
+        for x, y in ((380, 700), (612, 300)):
+            out.append(f'<circle cx="{x}" cy="{y}" r="12" fill="none" stroke="#f2c94c" stroke-width="5"/>')
     hair = smooth([(420, 260), (500, 200), (585, 260), (610, 420), (580, 520), (540, 440), (460, 440), (420, 520), (390, 420)], t=0.6)
     out.append(form(d, hair, "#1a1420", rim="#ff8a9a", off=(-8, 8)))
-    # neck and face; green scales creep over one cheek
     out.append(form(d, limb([(500, 400), (500, 480)], [50, 56]), skin, off=(-6, 4)))
     out.append(form(d, ellipse(500, 340, 66, 80), skin, rim="#ffe0c0", off=(-8, 6)))
-    for i in range(6):
-        out.append(f'<path d="{diamond(540 + (i % 2) * 14, 330 + i * 12, 8, 6)}" fill="{scale}" opacity="0.85"/>')
+    if scales:
+        for i in range(6):
+            out.append(f'<path d="{diamond(540 + (i % 2) * 14, 330 + i * 12, 8, 6)}" fill="{scale}" opacity="0.85"/>')
     for ex in (476, 528):
         out.append(f'<path d="{ellipse(ex, 340, 15, 10)}" fill="#fff8d8"/>'
                    f'<path d="{ellipse(ex, 341, 4, 9)}" fill="#1a0a06"/>')
     out.append(f'<path d="M484,385 Q500,394 516,385" stroke="#9a2a3a" stroke-width="5" fill="none" stroke-linecap="round"/>')
-    # the ruby set on her brow
     out.append(_ruby(d, 500, 280, 26, 30))
-    out.append(sparks(d, 500, 500, 320, 420, 22, 34, "#ffb0c0", 3.5))
+    return out
+
+
+def teiniagua_transformada(d):
+    # The princess shows herself whole: no lizard left in her, the ruby burning on her brow.
+    out = [_glow_disc(d, 500, 330, 380, "#ff5a7a", 0.3), shadow(d, 500, 1050, 260, 24)]
+    for x, y in ((270, 1030), (730, 1030), (690, 990)):
+        out.append(f'<circle cx="{x}" cy="{y}" r="18" fill="#f2c94c" stroke="#7a5a12" stroke-width="3"/>')
+    out += _princess(d, "#c8906a", "#7a1a3a")
+    out.append(sparks(d, 500, 500, 320, 420, 26, 34, "#ffb0c0", 4))
+    return out
+
+
+def teiniagua_meia_transformacao(d):
+    # The little lizard with the ruby on its head begins to take a girl's form: her shape rises
+    # behind it like a glow, and long dark hair already streams from its head.
+    out = [_glow_disc(d, 500, 300, 380, "#ff3a5a", 0.3)]
+    rock = smooth([(180, 1060), (230, 700), (380, 520), (640, 500), (800, 700), (830, 1060)], t=0.5)
+    out.append(form(d, rock, "#3a3440", rim="#ff9a8a", off=(0, 12), light=0.2))
+    for x, y in ((300, 980), (700, 1000), (620, 930)):
+        out.append(f'<circle cx="{x}" cy="{y}" r="18" fill="#f2c94c" stroke="#7a5a12" stroke-width="3"/>')
+    girl = smooth([(500, 120), (560, 150), (580, 230), (560, 300), (640, 360), (680, 520), (700, 760), (300, 760),
+                   (320, 520), (360, 360), (440, 300), (420, 230), (440, 150)], t=0.5)
+    out.append(d.glow(f'<path d="{girl}" fill="#ffc0cc"/>', 24, 0.45))
+    out.append(f'<path d="{girl}" fill="#ffe4ea" fill-opacity="0.22" stroke="#fff0f4" stroke-width="5" opacity="0.9"/>')
+    hair = "".join(limb([(500 + sx * 36, 396), (500 + sx * 70, 450), (500 + sx * 92, 560), (500 + sx * 84, 680), (500 + sx * 110, 790)],
+                        [44, 40, 34, 24, 4]) for sx in (-1, 1))
+    out.append(form(d, hair, "#1a1420", rim="#ff8a9a", off=(-8, 8)))
+    out += _lizard(d, 500, 400, 0.78, "#3aa85a")
+    out.append(sparks(d, 500, 400, 340, 360, 26, 33, "#ffb0c0", 4))
     return out
 
 
@@ -297,7 +334,7 @@ def lobisomem_transformado_figure(d):
     moon = d.rad([(0, "#fffbe8"), (0.8, "#f1eac4"), (1, "#d8e0c8")])
     out.append(f'<circle cx="520" cy="250" r="230" fill="{moon}" opacity="0.95"/>')
     out.append(f'<circle cx="450" cy="200" r="36" fill="#c8c4a0" opacity="0.4"/><circle cx="600" cy="320" r="48" fill="#c8c4a0" opacity="0.35"/>')
-    out.append(f'<g transform="translate(-50,10) scale(1.1)">' + "".join(lobisomem(d, "#4a4450", rage=True, raised=True)) + '</g>')
+    out.append(f'<g transform="translate(-50,10) scale(1.1)">' + "".join(lobisomem(d, "#4a4450", raised=True, eye_col="#ffe03a")) + '</g>')
     out.append(sparks(d, 500, 700, 420, 380, 24, 61, "#e8f0ff", 4))
     return out
 

@@ -4,7 +4,7 @@ scenario table below, the same numbers the game lays the duel out with."""
 import math
 import random
 
-from lib import (Doc, rrect, diamond, ellipse, smooth, limb, canopy, crowns, palm, stars, sparks, mix, flame)
+from lib import (Doc, rrect, diamond, ellipse, smooth, limb, canopy, crowns, palm, stars, sparks, mix, flame, fire)
 
 SW, SH = 4036, 2271
 SCENARIOS = {
@@ -137,10 +137,15 @@ def _sky(d, look):
     return f'<rect width="{SW}" height="{SH}" fill="{d.lin([(0, a), (0.55, b), (1, c)])}"/>'
 
 
-def scene(n):
+# The picker's previews: a vignette of each scenario's own scenery (its light, trees, ruins or
+# graves), cropped from the picture without the board, so the four tell apart at slot size.
+VIGNETTE = {1: (200, 200, 2000, 1125), 2: (300, 420, 1900, 1069), 3: (2100, 100, 1936, 1089), 4: (200, 520, 1800, 1012)}
+
+
+def scene(n, vignette=False):
     s = SCENARIOS[n]
     look = LOOK[n]
-    d = Doc(SW, SH)
+    d = Doc(SW, SH, view=VIGNETTE[n] if vignette else None)
     out = [_sky(d, look)]
     cols, rows, (sw, sh) = s["cols"], s["rows"], s["slot"]
     bx0, bx1 = cols[0] - 90, cols[2] + sw + 90
@@ -208,10 +213,11 @@ def scene(n):
         out.append("".join(leaves))
         # wooden platform under the board
         plank = "".join(f'<path d="M{bx0 - 120},{y}H{bx1 + 120}"/>' for y in range(by0 - 40, by1 + 80, 120))
-        out.append(f'<path d="{rrect(bx0 - 120, by0 - 40, bx1 - bx0 + 240, by1 - by0 + 120, 40)}" fill="#3a2816" stroke="#05070a" stroke-width="6"/>')
-        out.append(f'<g stroke="#1a120a" stroke-width="6">{plank}</g>')
-        for x in (bx0 - 120, bx1 + 120):
-            out.append(f'<path d="M{x},{by0 - 40}V-20" stroke="#8a7a5a" stroke-width="10"/>')
+        if not vignette:
+            out.append(f'<path d="{rrect(bx0 - 120, by0 - 40, bx1 - bx0 + 240, by1 - by0 + 120, 40)}" fill="#3a2816" stroke="#05070a" stroke-width="6"/>')
+            out.append(f'<g stroke="#1a120a" stroke-width="6">{plank}</g>')
+            for x in (bx0 - 120, bx1 + 120):
+                out.append(f'<path d="M{x},{by0 - 40}V-20" stroke="#8a7a5a" stroke-width="10"/>')
     else:
         out.append(stars(104, 0, 0, SW, 900, 180, 4, "#e0e8ff"))
         out.append(f'<circle cx="840" cy="620" r="160" fill="#e8ecf4" opacity="0.85"/>')
@@ -248,16 +254,17 @@ def scene(n):
     for p in s["flames"] + s["lamps"]:
         out.append(f'<path d="{ellipse(p[0], p[1], 520, 420)}" fill="{light}" opacity="0.16" filter="{d.blur(140)}"/>')
     # the board slab (scenario 3 has its platform) and the nine sockets
-    if n != 3:
+    if n != 3 and not vignette:
         slab = d.lin([(0, mix(look["stone"], "#000", 0.45)), (1, mix(look["stone"], "#000", 0.75))], 0, 0, 0, 1)
         out.append(f'<path d="{rrect(bx0 + 16, by0 + 30, bx1 - bx0, by1 - by0, 70)}" fill="#000" opacity="0.5" filter="{d.blur(30)}"/>')
         out.append(f'<path d="{rrect(bx0, by0, bx1 - bx0, by1 - by0, 70)}" fill="{slab}" stroke="#05070a" stroke-width="6"/>')
         out.append(f'<path d="{rrect(bx0 + 26, by0 + 26, bx1 - bx0 - 52, by1 - by0 - 52, 50)}" fill="none" stroke="{look["inlay"]}" stroke-width="5" opacity="0.5"/>')
-    for y in rows:
-        for x in cols:
-            out.append(socket(d, x, y, sw, sh, look["stone"], look["inlay"], moss=look.get("moss"), glyph=look.get("glyph")))
-    for cx in s["hands"]:
-        out.append(hand_column(d, cx, s["hand_w"], look["stone"], look["inlay"]))
+    if not vignette:
+        for y in rows:
+            for x in cols:
+                out.append(socket(d, x, y, sw, sh, look["stone"], look["inlay"], moss=look.get("moss"), glyph=look.get("glyph")))
+        for cx in s["hands"]:
+            out.append(hand_column(d, cx, s["hand_w"], look["stone"], look["inlay"]))
     # torches after the columns so they stand in front of them
     metal = "#8a6a3a" if s["fire"] == "warm" else "#6a7a9a"
     ember = "#ff9a3a" if s["fire"] == "warm" else "#6ad8ff"
@@ -268,10 +275,17 @@ def scene(n):
             tx = 600 if fx < SW / 2 else 3520
             out.append(f'<path d="M{tx},{ry + rw * 0.55}L{rx + rw / 2},{ry + rh + rw * 0.4}" stroke="#1a1410" stroke-width="22"/>')
         out.append(brazier(d, fx, fy, rim, metal, ember))
+        if vignette:
+            # the game animates the torches; the still preview paints their flame
+            if s["fire"] == "warm":
+                out.append(fire(d, fx, fy + 10, 150, 260, 0.05, fx))
+            else:
+                out.append(fire(d, fx, fy + 10, 130, 240, 0.05, fx, hot="#f0ffff", mid="#6ad8ff", cool="#1a5ad8"))
     for x, y in s["lamps"]:
         out.append(lantern(d, x, y, light, chain=30 if n == 4 else 320))
     vig = d.rad([(0, "#000", 0), (0.7, "#000", 0.12), (1, "#000", 0.55)], 0.5, 0.5, 0.75)
-    out.append(f'<rect width="{SW}" height="{SH}" fill="{vig}"/>')
+    vx, vy, vw, vh = d.view
+    out.append(f'<rect x="{vx}" y="{vy}" width="{vw}" height="{vh}" fill="{vig}"/>')
     d.add(*out)
     return d.render()
 
@@ -310,7 +324,7 @@ def stone_socket():
 def jobs():
     for n in range(1, 5):
         yield (f"scenario_{n}", (lambda k=n: scene(k)), f"assets/current/scenarios/scenario_{n}.png", SW, SH)
-        yield (f"preview_{n}", (lambda k=n: scene(k)), f"assets/current/scenarios/preview_{n}.png", 640, 360)
+        yield (f"preview_{n}", (lambda k=n: scene(k, vignette=True)), f"assets/current/scenarios/preview_{n}.png", 640, 360)
     yield ("flame_warm", lambda: flame_sheet(False), "assets/current/vfx/flame_loop_12.png", 768, 80)
     yield ("flame_blue", lambda: flame_sheet(True), "assets/current/vfx/flame_loop_blue_12.png", 768, 80)
     yield ("stone_socket", stone_socket, "assets/presentation_proof/stone_socket.png", 1025, 1500)
