@@ -4,6 +4,13 @@ mv_add_module(ui_kit
           ${CMAKE_CURRENT_SOURCE_DIR}/mirre_card.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/card_inspection_content.cpp
   DEPS core ui_services audio engine_gui engine_render engine_text engine_image engine_anim engine_platform)
+# The collection catalogue and its deck editor.
+mv_add_module(ui_collection
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/catalog_choice_base.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/catalog_scroll_style.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/collection_catalog.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/collection_editor.cpp
+  DEPS ui_kit ui_shared)
 # The menu's living background: the depth picture, its motes and the tilt camera.
 mv_add_module(ui_menu_background
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/caipora_background.cpp
