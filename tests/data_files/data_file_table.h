@@ -179,6 +179,9 @@ inline std::vector<PictureSpec> picture_specs() {
              .shape = Shape::Landscape, .alpha = true});
     add({.path = ui + "collection/selection/selected_card_model.png", .shape = Shape::Landscape,
          .alpha = true});
+    // The strip picture of an id without art of its own.
+    add({.path = ui + "collection/selected_card_model.png", .shape = Shape::Landscape,
+         .alpha = true});
     const std::string depth_art = ui + "menu_background/caipora/approved_art.png";
     add({.path = depth_art});
     for (const char* map : {"depth_map.png", "moon_rim.png", "power_mask.png"})
