@@ -181,6 +181,9 @@ TEST_F(ProgressTest, EveryDeckTheGameWroteSurvivesARestart) {
 
 // Opening a FIFO for reading waits for a writer; the start must not hang on one.
 TEST_F(ProgressTest, AFifoAtThePathIsUnreadableNotAHang) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
     ASSERT_EQ(::mkfifo(save_path().c_str(), 0644), 0);
     PlayerProgress& p = open_settled();
     EXPECT_EQ(p.decks.size(), 1u);

@@ -268,6 +268,9 @@ TEST_F(ConfigFileOnDisk, LoadTellsMissingFromUnreadable) {
 
 // A FIFO (or any file that is not a regular file) would block the open until a writer came.
 TEST_F(ConfigFileOnDisk, AFifoIsUnreadableAndDoesNotBlock) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no FIFOs";
+#endif
     const auto fifo = folder / "fifo.cfg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     ConfigFile file;
@@ -277,6 +280,9 @@ TEST_F(ConfigFileOnDisk, AFifoIsUnreadableAndDoesNotBlock) {
 // Each save writes a temporary file of its own, so saves racing on one path (two copies of the
 // game on one data folder) leave one whole file, never a mix or a cut.
 TEST_F(ConfigFileOnDisk, RacingSavesLeaveOneWholeFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads, and one game per page";
+#endif
     const auto path = folder / "shared.cfg";
     auto contents = [](char letter) {
         ConfigFile file;
