@@ -5,6 +5,7 @@
 #include "engine/render/canvas.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/duel_screen.h"
 #include "ui/loading_screen.h"
 
 namespace mirre {
@@ -31,7 +32,9 @@ public:
 void register_game_scenes(mv::SceneTree& tree) {
     if (!tree.has_scene(LOADING_SCREEN))
         tree.register_scene(LOADING_SCREEN, [] { return std::make_unique<LoadingScreen>(); });
-    for (const char* path : {LOADING_SCREEN, MAIN_MENU, DUEL_SCREEN}) {
+    if (!tree.has_scene(DUEL_SCREEN))
+        tree.register_scene(DUEL_SCREEN, [] { return std::make_unique<DuelScreen>(); });
+    for (const char* path : {LOADING_SCREEN, MAIN_MENU}) {
         if (!tree.has_scene(path))
             tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
     }

@@ -35,13 +35,23 @@ mv_add_module(ui_duel_stage
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/duel_layout.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_atmosphere.cpp
   DEPS ui_kit ui_scenario_catalog)
+# The duel screen: its match loop, presentation, entrance and opening throw.
+mv_add_module(ui_duel
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/card_motion.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/drop_slot.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_entrance.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_presentation.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_hooks.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/opening_jokenpo.cpp
+  DEPS ui_kit ui_shared ui_duel_stage ui_scenario_catalog)
 # The start-up screen.
 mv_add_module(ui_loading_screen SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/loading_screen.cpp DEPS ui_kit)
 # Every screen the game registers, for the app to link as one.
 if(NOT TARGET ui)
   add_library(ui INTERFACE)
 endif()
-target_link_libraries(ui INTERFACE ui_loading_screen ui_menu_background)
+target_link_libraries(ui INTERFACE ui_loading_screen ui_menu_background ui_duel)
 # The duel's result, rewards view, card inspection and dialogs.
 mv_add_module(ui_duel_result
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/duel_plates.cpp

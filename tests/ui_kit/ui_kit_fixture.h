@@ -19,6 +19,23 @@
 
 namespace mirre::testing_ui {
 
+// The audio and settings service as the game has it, silent: no sound files, its settings in
+// `folder`. Returns the service, owned by the tree.
+inline AudioManager* install_silent_audio(mv::SceneHarness& harness, mv::AudioMixer& mixer,
+                                          const std::filesystem::path& folder) {
+    AudioManagerHost host;
+    host.mixer = &mixer;
+    host.display = &harness.display();
+    host.tree = &harness.tree();
+    host.settings_path = folder / AudioManager::SETTINGS_FILE;
+    host.file_exists = [](const std::string&) { return false; };
+    host.load_stream = [](const std::string& path) -> mv::AudioLoad<mv::AudioStream> {
+        return {nullptr, path + ": not loaded in tests"};
+    };
+    return static_cast<AudioManager*>(harness.tree().add_service(
+        AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+}
+
 // A headless tree with the audio and settings service (silent, its file in a temporary folder),
 // so faces read reduced motion the way they do in the game.
 class UiKitTest : public ::testing::Test {
@@ -26,17 +43,7 @@ protected:
     void SetUp() override {
         // A folder of its own, so parallel test processes never share files.
         dir_ = temp_.path();
-        AudioManagerHost host;
-        host.mixer = &mixer_;
-        host.display = &harness.display();
-        host.tree = &harness.tree();
-        host.settings_path = dir_ / AudioManager::SETTINGS_FILE;
-        host.file_exists = [](const std::string&) { return false; };
-        host.load_stream = [](const std::string& path) -> mv::AudioLoad<mv::AudioStream> {
-            return {nullptr, path + ": not loaded in tests"};
-        };
-        audio = static_cast<AudioManager*>(harness.tree().add_service(
-            AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+        audio = install_silent_audio(harness, mixer_, dir_);
         scene = harness.tree().root()->make_child<mv::Control>("Screen");
         scene->set_size({1280, 720});
     }
