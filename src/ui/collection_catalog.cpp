@@ -24,8 +24,11 @@
 #include "ui/card_inspection_content.h"
 #include "ui/catalog_scroll_style.h"
 #include "ui/game_services.h"
+#include "ui/menu_focus_layer.h"
 #include "ui/mirre_card.h"
 #include "ui/mirre_vantle_ui.h"
+#include "ui/mode_frame_button.h"
+#include "ui/new_reward_outline.h"
 
 namespace mirre {
 
@@ -80,11 +83,6 @@ mv::MaterialRef glow_material(mv::TextureRef silhouette, mv::Vec2 size) {
     return material;
 }
 
-// Marks a cell while it holds something the player has not looked at yet.
-void attach_new_outline(mv::Control& /*target*/, const char* /*category*/,
-                        const std::string& /*item*/, const mv::TextureRef& /*texture*/,
-                        bool /*keep_aspect*/) {}
-
 }  // namespace
 
 // ---- CatalogChoice ---------------------------------------------------------------------------
@@ -125,6 +123,12 @@ void CatalogChoice::forget_touch() {
     finger_ = -1;
     moved_ = false;
     free_preview();
+}
+
+void CatalogChoice::_disabled_changed() {
+    CatalogChoiceBase::_disabled_changed();
+    if (is_disabled())
+        forget_touch();
 }
 
 void CatalogChoice::free_preview() {
@@ -511,21 +515,22 @@ std::unique_ptr<mv::Label> CollectionCatalog::_label(const std::string& text, in
 
 std::unique_ptr<mv::Button> CollectionCatalog::_action(const std::string& title,
                                                        std::function<void()> callback) {
-    auto made = UI::button("");
+    auto made = std::make_unique<ModeFrameButton>();
     const bool close = title == "×";
     auto caption = _label(title, close ? 32 : 20);
-    caption->set_name("ModeCaption");
+    caption->set_name(ModeFrameButton::CAPTION_NAME);
     caption->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
     if (close) {
         caption->set_font_color(CLOSE_CAPTION);
-        made->set_font_color(mv::ButtonStyle::Normal, CLOSE_CAPTION);
-        made->set_font_color(mv::ButtonStyle::Hover, CLOSE_CAPTION);
+        made->text_color = CLOSE_CAPTION;
+        made->hover_text_color = CLOSE_CAPTION;
     }
     made->add_child(std::move(caption));
     mv::Vec2 min = close ? mv::Vec2{44, 44} : mv::Vec2{190, 48};
     if (UI::touch_layout())
         min.y = 50;
     made->set_custom_minimum_size(min);
+    made->set_focus_mode(mv::FocusMode::All);
     made->set_cursor_shape(mv::CursorShape::PointingHand);
     made->pressed.connect(made.get(), std::move(callback));
     return made;
@@ -617,24 +622,6 @@ std::unique_ptr<CatalogChoice> CollectionCatalog::_choice(std::unique_ptr<mv::Co
     return choice;
 }
 
-CollectionCatalog::LayerHandles CollectionCatalog::make_layer(mv::Node& parent, int level,
-                                                              bool dimmed) {
-    auto layer = std::make_unique<mv::CanvasLayer>(level, "CatalogLayer");
-    LayerHandles handles;
-    handles.layer = parent.add_child(std::move(layer));
-    auto root = std::make_unique<mv::Control>("LayerRoot");
-    root->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-    root->set_mouse_filter(mv::MouseFilter::Stop);
-    handles.root = handles.layer->add_child(std::move(root));
-    if (dimmed) {
-        auto shade = std::make_unique<mv::ColorRect>(mv::Color{0, 0, 0, 0.4f});
-        shade->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-        shade->set_mouse_filter(mv::MouseFilter::Ignore);
-        handles.root->add_child(std::move(shade));
-    }
-    return handles;
-}
-
 // ---- notices ---------------------------------------------------------------------------------
 
 bool CollectionCatalog::notice_open() const {
@@ -652,8 +639,8 @@ mv::VBoxContainer* CollectionCatalog::_modal(const std::string& title, const std
     notice_focus_.restore();
     notice_focus_.block(screen());
 
-    const LayerHandles handles = make_layer(*this, 150, true);
-    notice_layer_ = mv::WeakRef<mv::CanvasLayer>(handles.layer);
+    const FocusLayerHandles handles = FocusLayer::create(*this, 150, true);
+    notice_layer_ = mv::WeakRef<mv::CanvasLayer>(handles.canvas);
     notice_root_ = mv::WeakRef<mv::Control>(handles.root);
 
     auto centre = std::make_unique<mv::CenterContainer>("NoticeCentre");
@@ -749,8 +736,8 @@ void CollectionCatalog::_build() {
         plain->set_mouse_filter(mv::MouseFilter::Stop);
         root = add_child(std::move(plain));
     } else {
-        const LayerHandles handles = make_layer(*this, 80, false);
-        own_layer_ = handles.layer;
+        const FocusLayerHandles handles = FocusLayer::create(*this, 80, false);
+        own_layer_ = handles.canvas;
         root = handles.root;
         root->set_name("CatalogRoot");
     }
@@ -1027,7 +1014,8 @@ void CollectionCatalog::_build_card_cells(mv::Vec2 size) {
         choice->card_id = data.id;
         if (!owned)
             choice->art->set_modulate(LOCKED_TINT);
-        attach_new_outline(*choice->visual, category, data.id, silhouette, data.complete_card_art);
+        NewRewardOutline::attach(*choice->visual, category, data.id, silhouette,
+                                 data.complete_card_art);
         choice->can_drag = editing() && owned;
         if (editing()) {
             const std::string id = data.id;
@@ -1110,7 +1098,7 @@ void CollectionCatalog::_build_backs() {
         choice->set_name("BackChoice_" + title);
         choice->set_meta("path", path);
         choice->set_meta("title", title);
-        attach_new_outline(*choice->visual, "backs", path, cropped, true);
+        NewRewardOutline::attach(*choice->visual, "backs", path, cropped, true);
         choice->mouse_entered.connect(choice, [this, path] {
             if (PlayerProgress* s = store())
                 s->mark_seen("backs", path);

@@ -87,6 +87,9 @@ public:
     std::optional<mv::Value> _get_drag_data(mv::Vec2 local) override;
     void _drag_end(bool success) override;
 
+protected:
+    void _disabled_changed() override;
+
 private:
     bool listening() const;
     bool over_bounds(mv::Vec2 canvas_point) const;
@@ -200,16 +203,11 @@ private:
         void block(mv::Node& scope, const mv::Node* keep = nullptr);
         void restore();
     };
-    struct LayerHandles {
-        mv::CanvasLayer* layer = nullptr;
-        mv::Control* root = nullptr;
-    };
 
     PlayerProgress* store() const;
     bool editing() const { return mode == "editor"; }
     bool restore_applies() const;
     mv::Node& screen() const;
-    LayerHandles make_layer(mv::Node& parent, int level, bool dimmed);
 
     // factories
     std::unique_ptr<mv::Label> _label(const std::string& text, int size = 21) const;

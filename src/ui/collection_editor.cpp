@@ -18,6 +18,7 @@
 #include "ui/collection_catalog.h"
 #include "ui/mirre_card.h"
 #include "ui/mirre_vantle_ui.h"
+#include "ui/mode_frame_button.h"
 
 namespace mirre {
 
@@ -210,6 +211,8 @@ void CollectionCatalog::_sync_editor_state() {
     if (finish_) {
         const bool complete = _draft.size() == PlayerProgress::DECK_SIZE;
         finish_->set_disabled(!complete);
+        if (auto* framed = dynamic_cast<ModeFrameButton*>(finish_))
+            framed->set_selected_state(complete);
     }
     if (!grid_)
         return;
