@@ -11,38 +11,51 @@ int round_half_away(float v) {
     return static_cast<int>(std::lround(v));
 }
 
+// States of a raster cell during the flood.
+constexpr std::uint8_t OPEN = 0, SOLID = 1, OUTSIDE = 2;
+
 // Alpha of `region` of an RGBA source scaled (bilinear, pixel centres to pixel centres, edges
-// clamped, as mv::Image::resized does) to w × h, written solid-or-not at (dx, dy) of `solid`.
+// clamped, as mv::Image::resized does) to w × h; each pixel's solidity is written at (dx, dy)
+// of `raster`, `stride` bytes a row.
 void place_scaled(const mv::Image& source, mv::Rect2i region, int w, int h, int dx, int dy,
-                  int width, int height, std::vector<std::uint8_t>& solid) {
+                  int width, int height, int stride, std::uint8_t* raster) {
     if (!region.has_area() || w <= 0 || h <= 0)
         return;
     const std::uint8_t* px = source.data();
-    const int stride = source.width() * 4;
+    const int row_bytes = source.width() * 4;
     const float sx = static_cast<float>(region.w) / w;
     const float sy = static_cast<float>(region.h) / h;
     const float max_x = region.w - 1.0f, max_y = region.h - 1.0f;
-    const int threshold_byte = static_cast<int>(std::floor(SOLID_ALPHA * 255.0f));
+    // The resized picture would hold the alpha rounded to a byte; above 0.12 × 255 means a
+    // byte of 31 or more, which is the unrounded alpha reaching 30.5.
+    const float solid_from = std::floor(SOLID_ALPHA * 255.0f) + 0.5f;
     const int x_begin = std::max(0, -dx), x_end = std::min(w, width - dx);
     const int y_begin = std::max(0, -dy), y_end = std::min(h, height - dy);
+    if (x_begin >= x_end || y_begin >= y_end)
+        return;
+    // Columns are the same on every row: work them out once.
+    std::vector<int> col0(w), col1(w);
+    std::vector<float> col_t(w);
+    for (int x = x_begin; x < x_end; ++x) {
+        const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, max_x);
+        const int ix = static_cast<int>(fx);
+        col0[x] = (region.x + ix) * 4 + 3;
+        col1[x] = (region.x + std::min(ix + 1, region.w - 1)) * 4 + 3;
+        col_t[x] = fx - ix;
+    }
     for (int y = y_begin; y < y_end; ++y) {
         const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.0f, max_y);
         const int iy = static_cast<int>(fy);
         const int iy1 = std::min(iy + 1, region.h - 1);
         const float ty = fy - iy;
-        const std::uint8_t* row0 = px + (region.y + iy) * stride + region.x * 4 + 3;
-        const std::uint8_t* row1 = px + (region.y + iy1) * stride + region.x * 4 + 3;
-        std::uint8_t* out = solid.data() + static_cast<std::size_t>(dy + y) * width + dx;
+        const std::uint8_t* row0 = px + static_cast<std::size_t>(region.y + iy) * row_bytes;
+        const std::uint8_t* row1 = px + static_cast<std::size_t>(region.y + iy1) * row_bytes;
+        std::uint8_t* out = raster + static_cast<std::size_t>(dy + y) * stride + dx;
         for (int x = x_begin; x < x_end; ++x) {
-            const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, max_x);
-            const int ix = static_cast<int>(fx);
-            const int ix1 = std::min(ix + 1, region.w - 1);
-            const float tx = fx - ix;
-            const float top = row0[ix * 4] * (1 - tx) + row0[ix1 * 4] * tx;
-            const float bottom = row1[ix * 4] * (1 - tx) + row1[ix1 * 4] * tx;
-            // The scaled alpha as a byte, as the resized picture would hold it.
-            const long alpha = std::lround(top * (1 - ty) + bottom * ty);
-            out[x] = alpha > threshold_byte ? 1 : 0;
+            const float tx = col_t[x];
+            const float top = row0[col0[x]] * (1 - tx) + row0[col1[x]] * tx;
+            const float bottom = row1[col0[x]] * (1 - tx) + row1[col1[x]] * tx;
+            out[x] = top * (1 - ty) + bottom * ty >= solid_from ? SOLID : OPEN;
         }
     }
 }
@@ -71,8 +84,15 @@ mv::Image build(const mv::Image& source, int width, int height, bool nine_slice,
                                     ? mv::Image()
                                     : source.converted(mv::ImageFormat::Rgba8);
     const mv::Image& src = source.format() == mv::ImageFormat::Rgba8 ? source : rgba_copy;
-    const std::size_t count = static_cast<std::size_t>(width) * height;
-    std::vector<std::uint8_t> solid(count, 0);
+    // A frame of blocked cells around the raster lets the flood step without bounds checks.
+    const int stride = width + 2;
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(stride) * (height + 2), OPEN);
+    std::fill(cells.begin(), cells.begin() + stride, SOLID);
+    std::fill(cells.end() - stride, cells.end(), SOLID);
+    for (int y = 1; y <= height; ++y)
+        cells[static_cast<std::size_t>(y) * stride] =
+            cells[static_cast<std::size_t>(y) * stride + stride - 1] = SOLID;
+    const int origin = stride + 1;  // the raster's (0, 0)
 
     if (nine_slice) {
         const NineSliceCuts c = nine_slice_cuts(src.width(), src.height(), width, height);
@@ -84,7 +104,7 @@ mv::Image build(const mv::Image& source, int width, int height, bool nine_slice,
                 const int cell_w = std::max(1, c.target_columns[col + 1] - c.target_columns[col]);
                 const int cell_h = std::max(1, c.target_rows[row + 1] - c.target_rows[row]);
                 place_scaled(src, piece, cell_w, cell_h, c.target_columns[col], c.target_rows[row],
-                             width, height, solid);
+                             width, height, stride, cells.data() + origin);
             }
     } else {
         int fit_w = width, fit_h = height;
@@ -95,40 +115,52 @@ mv::Image build(const mv::Image& source, int width, int height, bool nine_slice,
             fit_h = std::max(1, round_half_away(src.height() * scale));
         }
         place_scaled(src, {0, 0, src.width(), src.height()}, fit_w, fit_h, (width - fit_w) / 2,
-                     (height - fit_h) / 2, width, height, solid);
+                     (height - fit_h) / 2, width, height, stride, cells.data() + origin);
     }
 
-    // Flood the outside from every non-solid border pixel, four ways, breadth first.
-    mv::Image mask(width, height, mv::ImageFormat::L8);
-    std::uint8_t* out = mask.data();
-    std::fill(out, out + count, std::uint8_t{255});
-    std::vector<int> queue;
-    queue.reserve(2 * (width + height));
-    auto visit = [&](int i) {
-        if (!solid[i] && out[i]) {
-            out[i] = 0;
-            queue.push_back(i);
-        }
+    // Flood the outside from every open border pixel, four ways: whole runs of a row at a time,
+    // each run seeding the open runs above and below it.
+    std::vector<int> seeds;
+    auto seed = [&](int i) {
+        if (cells[i] == OPEN)
+            seeds.push_back(i);
     };
     for (int x = 0; x < width; ++x) {
-        visit(x);
-        visit((height - 1) * width + x);
+        seed(origin + x);
+        seed(origin + (height - 1) * stride + x);
     }
     for (int y = 0; y < height; ++y) {
-        visit(y * width);
-        visit(y * width + width - 1);
+        seed(origin + y * stride);
+        seed(origin + y * stride + width - 1);
     }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int i = queue[head];
-        const int x = i % width;
-        if (x > 0)
-            visit(i - 1);
-        if (x + 1 < width)
-            visit(i + 1);
-        if (i >= width)
-            visit(i - width);
-        if (i + width < static_cast<int>(count))
-            visit(i + width);
+    std::uint8_t* c = cells.data();
+    while (!seeds.empty()) {
+        const int i = seeds.back();
+        seeds.pop_back();
+        if (c[i] != OPEN)
+            continue;
+        int left = i, right = i;
+        while (c[left - 1] == OPEN)
+            --left;
+        while (c[right + 1] == OPEN)
+            ++right;
+        std::fill(c + left, c + right + 1, OUTSIDE);
+        for (const int next_row : {-stride, stride}) {
+            bool in_run = false;
+            for (int j = left + next_row; j <= right + next_row; ++j) {
+                const bool open = c[j] == OPEN;
+                if (open && !in_run)
+                    seeds.push_back(j);
+                in_run = open;
+            }
+        }
+    }
+    mv::Image mask(width, height, mv::ImageFormat::L8);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = cells.data() + origin + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* out = mask.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] = row[x] == OUTSIDE ? 0 : 255;
     }
     return mask;
 }
