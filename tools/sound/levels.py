@@ -9,7 +9,9 @@ Usage: levels.py [--assets DIR]
 import argparse
 import math
 import pathlib
+import subprocess
 import sys
+import tempfile
 import wave
 
 import numpy as np
@@ -24,6 +26,16 @@ MENU_CUES = {"menu_focus", "ui_confirm", "ui_back"}
 
 
 def read(path):
+    try:
+        return read_pcm(path)
+    except wave.Error:  # the music is IMA ADPCM: decode it with sox first
+        with tempfile.TemporaryDirectory() as folder:
+            pcm = pathlib.Path(folder) / "pcm.wav"
+            subprocess.run(["sox", str(path), "-e", "signed", "-b", "16", str(pcm)], check=True)
+            return read_pcm(pcm)
+
+
+def read_pcm(path):
     with wave.open(str(path), "rb") as w:
         data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768.0
         if w.getnchannels() > 1:

@@ -7,6 +7,7 @@ Run with Debian's /usr/bin/python3 (python3-numpy).
 """
 import argparse
 import pathlib
+import subprocess
 import sys
 import zlib
 
@@ -37,6 +38,17 @@ def seam_report(x):
     steps = np.abs(np.diff(x))
     seam = abs(float(x[0] - x[-1]))
     return seam, float(np.percentile(steps, 99.9))
+
+
+def write_adpcm(path, x, sr):
+    """The music as IMA ADPCM in WAV (a quarter of 16-bit PCM, which the game's loader reads),
+    through sox, which writes the fact chunk that keeps the loop's exact length."""
+    pcm = path.with_suffix(".pcm.wav")
+    s.write_wav(pcm, x, sr)
+    try:
+        subprocess.run(["sox", str(pcm), "-e", "ima-adpcm", str(path)], check=True)
+    finally:
+        pcm.unlink(missing_ok=True)
 
 
 def main():
@@ -73,7 +85,7 @@ def main():
         if wanted and name not in wanted:
             continue
         x = music.render(track, s.Rng(seed_of(name)))
-        s.write_wav(out / f"{name}.wav", x, music.SR)
+        write_adpcm(out / f"{name}.wav", x, music.SR)
         p, r = s.stats(x)
         seam, step = seam_report(x)
         print(f"{name}.wav  {len(x) / music.SR:5.1f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS  "
