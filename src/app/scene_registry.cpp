@@ -7,6 +7,7 @@
 #include "engine/scene/scene_tree.h"
 #include "ui/duel_screen.h"
 #include "ui/loading_screen.h"
+#include "ui/main_menu.h"
 
 namespace mirre {
 namespace {
@@ -32,9 +33,11 @@ public:
 void register_game_scenes(mv::SceneTree& tree) {
     if (!tree.has_scene(LOADING_SCREEN))
         tree.register_scene(LOADING_SCREEN, [] { return std::make_unique<LoadingScreen>(); });
+    if (!tree.has_scene(MAIN_MENU))
+        tree.register_scene(MAIN_MENU, [] { return std::make_unique<MainMenu>(); });
     if (!tree.has_scene(DUEL_SCREEN))
         tree.register_scene(DUEL_SCREEN, [] { return std::make_unique<DuelScreen>(); });
-    for (const char* path : {LOADING_SCREEN, MAIN_MENU}) {
+    for (const char* path : {LOADING_SCREEN, MAIN_MENU, DUEL_SCREEN}) {
         if (!tree.has_scene(path))
             tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
     }

@@ -59,3 +59,16 @@ mv_add_module(ui_duel_result
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_rewards_view.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_dialogs.cpp
   DEPS ui_shared ui_kit core audio engine_gui engine_render engine_text engine_anim engine_scene)
+# The play flow overlay and its deck cards, which the collection screens build on.
+mv_add_module(ui_play_flow
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_play_flow.cpp
+  DEPS ui_shared ui_kit)
+# The main menu: shell, play road, information overlays.
+mv_add_module(ui_main_menu
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/main_menu.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_road.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_information.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_pieces.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_collection.cpp
+  DEPS ui_play_flow ui_menu_background ui_shared ui_kit ui_scenario_catalog)
+target_link_libraries(ui INTERFACE ui_main_menu)

@@ -1,0 +1,547 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/gui/h_slider.h"
+#include "engine/gui/label.h"
+#include "engine/gui/line_edit.h"
+#include "engine/gui/option_button.h"
+#include "menu_fixture.h"
+#include "ui/main_menu_play_flow.h"
+#include "ui/ornamental_action.h"
+
+namespace mirre::testing_menu {
+namespace {
+
+using mv::Vec2;
+
+TEST_F(MenuTest, OpensOnTheHomeViewWithTheFiveItemsInOrder) {
+    MainMenu* m = open_menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->active_sidebar_item(), "Home");
+    EXPECT_EQ(audio->music_context(), "menu");
+    auto* actions = control("MenuActions");
+    ASSERT_NE(actions, nullptr);
+    std::vector<std::string> names;
+    for (const auto& child : actions->children())
+        names.push_back(child->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "Play", "Decks", "Learn", "AudioSettings"}));
+    EXPECT_FALSE(control("SidebarSelectionStrip")->is_visible());
+    // The answers shared widgets ask for before a cue or a highlight.
+    EXPECT_EQ(m->menu_focus_sounds_armed(), false);
+    harness.mouse_move({600, 300});
+    harness.step();
+    EXPECT_EQ(m->menu_focus_sounds_armed(), true);
+    EXPECT_EQ(m->menu_pointer_interaction_active(), true);
+}
+
+TEST_F(MenuTest, PlayItemOpensTheFlowAndMarksItselfWithTheStrip) {
+    MainMenu* m = open_menu();
+    click("Play");
+    EXPECT_EQ(m->active_sidebar_item(), "Play");
+    ASSERT_NE(m->play_flow_overlay(), nullptr);
+    EXPECT_EQ(m->play_flow_overlay()->name(), "PlayFlowOverlay");
+    mv::Control* strip = control("SidebarSelectionStrip");
+    EXPECT_TRUE(strip->is_visible());
+    harness.step_seconds(0.3);
+    const mv::Rect2 item = control("Play")->global_rect();
+    EXPECT_NEAR(strip->global_rect().position.y, item.position.y - 7, 0.5);
+    EXPECT_NEAR(strip->modulate().a, 1.0f, 1e-3);
+    // A second press clears the first flow and builds a fresh one.
+    mv::Control* first = m->play_flow_overlay();
+    click("Play");
+    EXPECT_NE(m->play_flow_overlay(), nullptr);
+    EXPECT_NE(m->play_flow_overlay(), first);
+    click("Home");
+    EXPECT_EQ(m->play_flow_overlay(), nullptr);
+    EXPECT_FALSE(strip->is_visible());
+}
+
+// Width 780 and height 620 are where the compact layouts begin; items never drop below 48.
+TEST_F(MenuTest, SizeThresholdsAtTheirBoundaries) {
+    struct Case {
+        Vec2 size;
+        bool compact;
+        int footer_size;
+        float item_height;
+    };
+    const Case cases[] = {
+        {{779, 720}, true, 13, 48},   {{780, 720}, false, 13, 62},   {{1280, 619}, false, 11, 48},
+        {{1280, 620}, false, 13, 62}, {{1280, 1080}, false, 13, 62}, {{1280, 480}, false, 11, 48},
+    };
+    open_menu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y);
+        resize(c.size);
+        MainMenu* m = menu();
+        EXPECT_EQ(m->compact(), c.compact);
+        auto* credits = dynamic_cast<mv::Button*>(control("Credits"));
+        ASSERT_NE(credits, nullptr);
+        EXPECT_EQ(credits->font()->size(), c.footer_size);
+        EXPECT_FLOAT_EQ(control("Play")->size().y, c.item_height);
+    }
+}
+
+// The credits, the settings, the collection (guarded), how to play; the pickers come first and
+// the play flow is never closed by the menu.
+TEST_F(MenuTest, CancelClosesOverlaysInItsFixedOrder) {
+    finish_tutorial();
+    MainMenu* m = open_menu();
+    click("AudioSettings");
+    click("Credits");
+    ASSERT_NE(m->credits_overlay(), nullptr);
+    ASSERT_NE(m->audio_overlay(), nullptr);
+    press_escape();
+    EXPECT_EQ(m->credits_overlay(), nullptr);
+    EXPECT_NE(m->audio_overlay(), nullptr);
+    press_escape();
+    EXPECT_EQ(m->audio_overlay(), nullptr);
+
+    click("Play");
+    press_escape();
+    EXPECT_NE(m->play_flow_overlay(), nullptr) << "the play flow stays";
+
+    // Credits over the collection overlay: the credits go first, then the collection.
+    click("Decks");
+    click("Credits");
+    press_escape();
+    EXPECT_EQ(m->credits_overlay(), nullptr);
+    EXPECT_NE(m->decks_overlay(), nullptr);
+    press_escape();
+    EXPECT_EQ(m->decks_overlay(), nullptr);
+    EXPECT_EQ(m->active_sidebar_item(), "Home");
+
+    click("Learn");
+    press_escape();
+    EXPECT_EQ(m->rules_overlay(), nullptr);
+}
+
+TEST_F(MenuTest, CollectionCloseIsRefusedWhileNoDeckIsValid) {
+    finish_tutorial();
+    MainMenu* m = open_menu();
+    for (const Deck& deck : progress->get_decks())
+        progress->decks.front().cards.clear(), (void)deck;
+    ASSERT_FALSE(progress->has_valid_deck());
+    click("Decks");
+    press_escape();
+    EXPECT_NE(m->decks_overlay(), nullptr);
+    click("Home");
+    EXPECT_EQ(m->decks_overlay(), nullptr) << "a sidebar item still leaves it";
+}
+
+TEST_F(MenuTest, FirstKeyFocusesPlayAndPointerMotionLeavesKeyboardMode) {
+    MainMenu* m = open_menu();
+    harness.tap_key(mv::Key::Shift);
+    harness.step_frames(2);
+    EXPECT_EQ(m->menu_keyboard_navigation_active(), true);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->name(), "Play");
+    harness.mouse_move({700, 400});
+    harness.step();
+    EXPECT_EQ(m->menu_keyboard_navigation_active(), false);
+    EXPECT_EQ(focused(), nullptr);
+    // How to play closed by the pointer leaves nothing focused.
+    click("Learn");
+    click("CloseRules");
+    EXPECT_EQ(m->rules_overlay(), nullptr);
+    EXPECT_EQ(focused(), nullptr);
+}
+
+// A stand-in editor with a text field, as the deck editor has its deck name.
+class TextFieldEditor : public mv::Control {
+public:
+    explicit TextFieldEditor(std::function<void()> close)
+        : mv::Control("DecksOverlay"), close_(std::move(close)) {
+        set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
+        auto* field = make_child<mv::LineEdit>("DeckNameField");
+        field->set_position({600, 300});
+        field->set_size({300, 40});
+    }
+    std::function<void()> close_;
+};
+
+TEST_F(MenuTest, TypedLettersStayInAFocusedTextFieldAfterThePointerMoves) {
+    finish_tutorial();
+    collection_screens().deck_editor = [](const std::string&, std::any,
+                                          std::function<void()> close) {
+        return std::make_unique<TextFieldEditor>(std::move(close));
+    };
+    open_menu();
+    click("Play");
+    click("Mode_ai");
+    const std::string deck = progress->get_decks().front().id;
+    click("DeckChoice_" + deck);
+    click("EditDeck");
+    auto* field = harness.find_as<mv::LineEdit>("DeckNameField");
+    ASSERT_NE(field, nullptr);
+    harness.click_control(*field);
+    harness.step();
+    harness.tap_key(mv::Key::End);
+    harness.type_text(U"ab");
+    harness.step();
+    harness.mouse_move({650, 330});
+    harness.step();
+    harness.type_text(U"cd");
+    harness.step();
+    EXPECT_TRUE(field->has_focus());
+    EXPECT_EQ(field->text().substr(field->text().size() - 4), "abcd");
+}
+
+// Neither completed nor skipped: JOGAR goes to the tutorial; otherwise to the difficulty picker.
+TEST_F(MenuTest, TutorialGateDecidesWhereJogarLeads) {
+    struct Case {
+        bool completed;
+        int skips;
+        bool tutorial;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{false, 1, false}, Case{true, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.completed << " " << c.skips);
+        progress->tutorial_completed = c.completed;
+        progress->tutorial_skip_count = c.skips;
+        duel_switches = 0;
+        MainMenu* m = open_menu();
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->get_decks().front().id);
+        click("PlaySelectedDeck", 1);
+        if (c.tutorial) {
+            EXPECT_TRUE(m->starting_game());
+            EXPECT_EQ(audio->selected_difficulty, "facil");
+            EXPECT_EQ(audio->selected_scenario_id, 1);
+            harness.step_frames(3);
+            EXPECT_EQ(duel_switches, 1);
+            EXPECT_TRUE(progress->consume_tutorial_launch());
+        } else {
+            EXPECT_NE(m->difficulty_overlay(), nullptr);
+            EXPECT_FALSE(m->starting_game());
+            harness.step_frames(3);
+            EXPECT_EQ(duel_switches, 0);
+        }
+    }
+}
+
+TEST_F(MenuTest, RefusedDeckBringsTheFlowBackAtTheShelf) {
+    finish_tutorial();
+    Deck& deck = progress->decks.front();
+    deck.cards.back() = "lobisomem";  // a card the player does not own yet
+    ASSERT_FALSE(progress->owns_card("lobisomem"));
+    MainMenu* m = open_menu();
+    click("Play");
+    click("Mode_ai");
+    click("DeckChoice_" + deck.id);
+    click("PlaySelectedDeck");
+    auto* flow = dynamic_cast<PlayFlow*>(m->play_flow_overlay());
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->_stage, "decks");
+    EXPECT_EQ(flow->_selected_deck_id, "");
+    EXPECT_EQ(m->difficulty_overlay(), nullptr);
+}
+
+TEST_F(MenuTest, DifficultyPickerStarsAndLockedLevels) {
+    finish_tutorial();
+    progress->wins["facil"] = 5;
+    MainMenu* m = open_menu();
+    click("Play");
+    click("Mode_ai");
+    click("DeckChoice_" + progress->get_decks().front().id);
+    click("PlaySelectedDeck");
+    ASSERT_NE(m->difficulty_overlay(), nullptr);
+    EXPECT_FALSE(dynamic_cast<mv::Button*>(control("DifficultyFacil"))->is_disabled());
+    EXPECT_FALSE(dynamic_cast<mv::Button*>(control("DifficultyMedio"))->is_disabled());
+    EXPECT_TRUE(dynamic_cast<mv::Button*>(control("DifficultyDificil"))->is_disabled());
+    mv::Control* stars = control("DifficultyProgressFacil");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->tooltip_text(), "Médio liberado com 3 vitórias em Fácil.");
+    mv::Control* medio = control("DifficultyProgressMedio");
+    ASSERT_NE(medio, nullptr);
+    EXPECT_EQ(medio->tooltip_text(), "0/3 vitórias em Médio para liberar Difícil; faltam 3.");
+    EXPECT_EQ(control("DifficultyProgressDificil"), nullptr);
+    EXPECT_EQ(control("DifficultyProgressLenda"), nullptr);
+
+    click("DifficultyMedio");
+    click("ChallengeRival");
+    EXPECT_EQ(audio->selected_difficulty, "medio");
+    ASSERT_NE(m->scenario_overlay(), nullptr);
+    auto* rival = dynamic_cast<mv::Label*>(control("RivalLine"));
+    EXPECT_EQ(rival->text(), "RIVAL: MÉDIO");
+    // VOLTAR goes back to the picker, which starts again at FÁCIL.
+    click("CloseScenarioPicker");
+    EXPECT_EQ(m->scenario_overlay(), nullptr);
+    ASSERT_NE(m->difficulty_overlay(), nullptr);
+    EXPECT_TRUE(dynamic_cast<mv::Button*>(control("DifficultyFacil"))->is_pressed());
+    click("CloseDifficultyPicker");
+    EXPECT_EQ(m->difficulty_overlay(), nullptr);
+    EXPECT_EQ(m->active_sidebar_item(), "Play");
+}
+
+class MenuRoadTest : public MenuTest {
+protected:
+    // Up to the scenario picker at the easy level.
+    MainMenu* to_scenarios() {
+        finish_tutorial();
+        MainMenu* m = open_menu();
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->get_decks().front().id);
+        click("PlaySelectedDeck");
+        click("ChallengeRival");
+        return m;
+    }
+};
+
+TEST_F(MenuRoadTest, TwoQuickScenarioPressesStartOneMatch) {
+    MainMenu* m = to_scenarios();
+    ASSERT_NE(m->scenario_overlay(), nullptr);
+    harness.click_control(*control("Scenario2"));
+    harness.click_control(*control("Scenario3"));
+    harness.step();
+    EXPECT_TRUE(m->starting_game());
+    EXPECT_EQ(audio->selected_scenario_id, 2);
+    EXPECT_TRUE(dynamic_cast<mv::Button*>(control("Play"))->is_disabled());
+    harness.step_frames(3);
+    EXPECT_EQ(duel_switches, 1);
+    EXPECT_NE(dynamic_cast<DuelStandIn*>(harness.tree().current_scene()), nullptr);
+}
+
+TEST_F(MenuRoadTest, FailedSwitchShowsTheNoticeAndLeavesTheMenuUsable) {
+    duel_fails = true;
+    MainMenu* m = to_scenarios();
+    click("Scenario1", 4);
+    EXPECT_EQ(duel_switches, 1);
+    EXPECT_FALSE(m->starting_game());
+    ASSERT_NE(m->notice_overlay(), nullptr);
+    auto* text = dynamic_cast<mv::Label*>(control("NoticeMessage"));
+    EXPECT_EQ(text->text(), "Não foi possível abrir a partida. Código 2.");
+    EXPECT_FALSE(dynamic_cast<mv::Button*>(control("Play"))->is_disabled());
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->name(), "CloseNotice");
+    // The picker stays under the notice; the cancel action takes the pickers first.
+    EXPECT_NE(m->scenario_overlay(), nullptr);
+    click("CloseNotice");
+    EXPECT_EQ(m->notice_overlay(), nullptr);
+    click("Scenario1", 4);
+    EXPECT_EQ(duel_switches, 2) << "a second try switches again";
+}
+
+TEST_F(MenuTest, FailedTutorialSwitchLeavesNoRequestAndFreesHowToPlay) {
+    duel_fails = true;
+    MainMenu* m = open_menu();
+    click("Learn");
+    click("ReplayTutorial", 4);
+    ASSERT_NE(m->notice_overlay(), nullptr);
+    EXPECT_FALSE(progress->consume_tutorial_launch()) << "the next match is a regular one";
+    // How to play and the notice each close on their own.
+    EXPECT_NE(m->rules_overlay(), nullptr);
+    click("CloseNotice");
+    EXPECT_EQ(m->notice_overlay(), nullptr);
+    click("CloseRules");
+    EXPECT_EQ(m->rules_overlay(), nullptr);
+}
+
+TEST_F(MenuTest, SettingsSlidersSwitchesAndDisplayMode) {
+    audio->set_music_level(0.6);
+    MainMenu* m = open_menu();
+    click("AudioSettings");
+    ASSERT_NE(m->audio_overlay(), nullptr);
+    auto* music = harness.find_as<mv::HSlider>("MusicLevel");
+    auto* percent = harness.find_as<mv::Label>("MusicPercent");
+    EXPECT_EQ(percent->text(), "60%");
+    music->set_value(0.65);
+    EXPECT_NEAR(audio->music_level, 0.65, 1e-9);
+    EXPECT_EQ(percent->text(), "65%");
+    harness.find_as<mv::HSlider>("SfxLevel")->set_value(0);
+    EXPECT_EQ(harness.find_as<mv::Label>("SfxPercent")->text(), "0%");
+
+    auto* sfx = harness.find_as<OrnamentalAction>("MuteSfx");
+    EXPECT_EQ(sfx->text(), "EFEITOS: LIGADOS");
+    // By the keys: the focused switch scrolls into view, then Enter toggles it.
+    auto toggle = [this](const char* name) {
+        control(name)->grab_focus();
+        harness.tap_key(mv::Key::Enter);
+        harness.step_frames(2);
+    };
+    toggle("MuteSfx");
+    EXPECT_TRUE(audio->sfx_muted);
+    EXPECT_EQ(sfx->text(), "EFEITOS: DESLIGADOS");
+    toggle("ReducedMotion");
+    EXPECT_TRUE(audio->reduced_motion);
+    EXPECT_EQ(harness.find_as<OrnamentalAction>("ReducedMotion")->text(), "MOVIMENTO: REDUZIDO");
+
+    auto* mode = harness.find_as<mv::OptionButton>("DisplayMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->item_text(mode->selected()), audio->fullscreen ? "Tela cheia" : "Modo janela");
+    mode->item_selected.emit(mode->index_of_id(1));
+    EXPECT_FALSE(audio->fullscreen);
+
+    // Closed by the pointer, the settings leave their item focused.
+    click("CloseAudioSettings");
+    EXPECT_EQ(m->audio_overlay(), nullptr);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->name(), "AudioSettings");
+}
+
+TEST_F(MenuTest, CreditsLinkTwiceKeepsOneOverlay) {
+    MainMenu* m = open_menu();
+    click("Credits");
+    mv::Control* first = m->credits_overlay();
+    ASSERT_NE(first, nullptr);
+    click("Learn");  // the sidebar item clears the credits too
+    EXPECT_EQ(m->credits_overlay(), nullptr);
+    click("Credits");
+    first = m->credits_overlay();
+    click("Credits");
+    EXPECT_EQ(m->credits_overlay(), first);
+    EXPECT_NE(m->rules_overlay(), nullptr) << "the credits open over how to play";
+    EXPECT_EQ(m->last_focus(), "Credits");
+}
+
+// Every overlay stays within the screen beside the sidebar, at desktop and touch-like sizes.
+TEST_F(MenuTest, EveryOverlayLiesInsideTheScreen) {
+    finish_tutorial();
+    for (Vec2 size : {Vec2{960, 540}, Vec2{960, 720}, Vec2{1024, 768}, Vec2{800, 600}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        harness.resize_window(size);
+        MainMenu* m = open_menu();
+        auto inside = [&](const char* name) {
+            mv::Control* c = control(name);
+            ASSERT_NE(c, nullptr) << name;
+            const mv::Rect2 r = c->global_rect();
+            EXPECT_GE(r.position.x, 0) << name;
+            EXPECT_LE(r.end().x, size.x + 0.5f) << name;
+            EXPECT_GE(r.position.x, control("MenuSidebar")->global_rect().end().x - 0.5f) << name;
+        };
+        click("Learn");
+        inside("InformationPanel");
+        click("AudioSettings");
+        inside("InformationPanel");
+        click("Credits");
+        inside("CreditsColumn");
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->get_decks().front().id);
+        click("PlaySelectedDeck");
+        inside("DifficultyPanel");
+        click("ChallengeRival");
+        inside("ScenarioChoices");
+        inside("Scenario4");
+        (void)m;
+    }
+}
+
+TEST_F(MenuTest, ResizeReopensTheFirstOpenOverlayOnly) {
+    MainMenu* m = open_menu();
+    click("AudioSettings");
+    click("Credits");
+    resize({1100, 700});
+    m = menu();
+    EXPECT_NE(m->audio_overlay(), nullptr);
+    EXPECT_EQ(m->credits_overlay(), nullptr);
+    EXPECT_EQ(m->active_sidebar_item(), "AudioSettings");
+
+    // The flow comes back at its mode, stage and deck.
+    click("Play");
+    click("Mode_ai");
+    const std::string deck = progress->get_decks().front().id;
+    click("DeckChoice_" + deck);
+    resize({1000, 650});
+    auto* flow = dynamic_cast<PlayFlow*>(menu()->play_flow_overlay());
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->_stage, "detail");
+    EXPECT_EQ(flow->_selected_deck_id, deck);
+    EXPECT_TRUE(flow->detail_open());
+}
+
+// Records what each stand-in editor was opened with and hands back its snapshot.
+struct EditorLog {
+    std::vector<std::pair<std::string, std::string>> opened;  // deck, restored draft
+};
+
+class DraftEditor : public mv::Control {
+public:
+    DraftEditor(std::string deck, std::string draft, std::function<void()> close)
+        : mv::Control("DecksOverlay"),
+          deck(std::move(deck)),
+          draft(std::move(draft)),
+          close(std::move(close)) {}
+    std::string deck, draft;
+    std::function<void()> close;
+};
+
+TEST_F(MenuTest, DraggingTheWindowEdgeKeepsTheDraftWithItsOwnDeck) {
+    finish_tutorial();
+    const std::string a = progress->get_decks().front().id;
+    const std::string b = progress->copy_deck(a);
+    ASSERT_FALSE(b.empty());
+    EditorLog log;
+    collection_screens().deck_editor = [&log](const std::string& deck, std::any restore,
+                                              std::function<void()> close) {
+        std::string draft = restore.has_value() ? std::any_cast<std::string>(restore) : "";
+        log.opened.emplace_back(deck, draft);
+        return std::make_unique<DraftEditor>(deck, draft.empty() ? "draft of " + deck : draft,
+                                             std::move(close));
+    };
+    collection_screens().snapshot = [](mv::Control& overlay) -> std::any {
+        if (auto* e = dynamic_cast<DraftEditor*>(&overlay))
+            return e->draft;
+        return {};
+    };
+    open_menu();
+    click("Play");
+    click("Mode_ai");
+    click("DeckChoice_" + a);
+    click("EditDeck");
+    ASSERT_EQ(log.opened.size(), 1u);
+
+    // A size change on each of several frames, as dragging a window edge gives.
+    for (int i = 0; i < 4; ++i) {
+        harness.resize_window({1000.0f + 10 * i, 700});
+        harness.step();
+    }
+    harness.step_frames(4);
+    ASSERT_EQ(log.opened.size(), 2u) << "the editor comes back";
+    EXPECT_EQ(log.opened.back(), std::make_pair(a, std::string("draft of " + a)));
+    EXPECT_TRUE(menu()->editing_from_play_flow());
+
+    // Closing it and editing B starts B from its stored cards.
+    auto* editor = harness.find_as<DraftEditor>("DecksOverlay");
+    ASSERT_NE(editor, nullptr);
+    editor->close();
+    harness.step_frames(3);
+    click("CloseDeckDetail");
+    click("DeckChoice_" + b);
+    click("EditDeck");
+    ASSERT_EQ(log.opened.size(), 3u);
+    EXPECT_EQ(log.opened.back(), std::make_pair(b, std::string()));
+}
+
+TEST_F(MenuTest, HiddenFlowLeavesTheFirstEscapeToTheEditor) {
+    finish_tutorial();
+    MainMenu* m = open_menu();
+    click("Play");
+    click("Mode_ai");
+    const std::string deck = progress->get_decks().front().id;
+    click("DeckChoice_" + deck);
+    click("EditDeck");
+    ASSERT_TRUE(m->editing_from_play_flow());
+    press_escape();
+    EXPECT_FALSE(m->editing_from_play_flow());
+    auto* flow = dynamic_cast<PlayFlow*>(m->play_flow_overlay());
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->_stage, "detail") << "the flow opens anew at the edited deck";
+    EXPECT_EQ(flow->_selected_deck_id, deck);
+}
+
+TEST_F(MenuTest, ReducedMotionDuringTheIntroShowsTheSidebarAtOnce) {
+    harness.tree().change_scene_to_path(MAIN_MENU);
+    harness.step_frames(2);
+    MainMenu* m = menu();
+    ASSERT_TRUE(m->intro_running());
+    audio->set_reduced_motion(true);
+    EXPECT_FALSE(m->intro_running());
+    EXPECT_FLOAT_EQ(control("MenuLayout")->modulate().a, 1.0f);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
