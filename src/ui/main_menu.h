@@ -12,6 +12,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/control.h"
 #include "engine/render/texture.h"
+#include "ui/outline_silhouette.h"
 #include "ui/screen_queries.h"
 
 namespace mv {
@@ -29,7 +30,7 @@ class OrnamentalAction;
 class PlayFlow;
 
 // One item of the menu's sidebar: a plate, an active plate that fades in, an icon and a caption.
-class SidebarAction : public mv::Button {
+class SidebarAction : public mv::Button, public OutlineSilhouette {
 public:
     explicit SidebarAction(std::string name = "SidebarAction");
 
@@ -44,6 +45,8 @@ public:
     bool selected = false;
 
     void set_selected(bool value);
+    // The new-item outline follows the item's resting plate.
+    mv::TextureRef outline_silhouette() const override { return idle_texture; }
 
     // For the tests: the active plate's opacity and whether the item counts as active.
     float active_opacity() const;

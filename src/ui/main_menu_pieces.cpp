@@ -2,6 +2,7 @@
 
 #include "ui/menu_background/caipora_background.h"
 #include "ui/mirre_card.h"
+#include "ui/new_reward_outline.h"
 
 namespace mirre {
 
@@ -28,8 +29,8 @@ mv::TextureRef menu_sidebar_logo() {
     return MirreCard::framed_portrait(mv::load_texture("assets/ui/the_mirre_vantle_logo_full.png"));
 }
 
-void attach_new_item_marker(mv::Control& /*item*/) {
-    // The new-item outline joins here once it exists.
+void attach_new_item_marker(mv::Control& item) {
+    NewRewardOutline::attach(item, "all");
 }
 
 }  // namespace mirre
