@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/base/clock.h"
-#include "engine/gui/base_button.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/h_slider.h"
 #include "ui/mirre_vantle_ui.h"
@@ -50,10 +49,6 @@ void MenuInfoScroll::_input(const mv::InputEvent& e) {
         return;
     if (e.type == mv::InputEvent::Type::MouseButton && e.emulated_from_touch &&
         mv::ticks_msec() < _swallow_until_msec) {
-        if (_let_release_through && !e.pressed && e.button_mask == 0) {
-            _let_release_through = true;
-            return;
-        }
         t->set_input_as_handled();
         return;
     }
@@ -121,14 +116,10 @@ void MenuInfoScroll::end_touch_drag() {
 }
 
 void MenuInfoScroll::release_pointer_capture() {
-    // Whatever the finger was pressing is not pressed after all.
-    if (mv::Control* c = content())
-        c->walk([](mv::Node& n) {
-            if (auto* b = dynamic_cast<mv::BaseButton*>(&n))
-                b->cancel_press();
-            return true;
-        });
-    _let_release_through = true;
+    // Whatever the finger was pressing is not pressed after all, and the release that the
+    // swallow below eats can no longer leave the pointer captured by it.
+    if (mv::GuiSystem* g = gui())
+        g->cancel_pointer_press();
 }
 
 void MenuInfoScroll::_visibility_changed() {

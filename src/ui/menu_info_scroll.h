@@ -45,8 +45,6 @@ private:
     // Sub-unit finger movement not yet scrolled, so that a slow finger still scrolls.
     float _remainder = 0.0f;
     std::uint64_t _swallow_until_msec = 0;
-    // The emulated release that ends a drag clears the pointer capture on its way through.
-    bool _let_release_through = false;
 };
 
 }  // namespace mirre

@@ -141,15 +141,21 @@ protected:
 
 TEST_F(MenuInfoScrollTest, TwelveUnitsIsATapThirteenScrolls) {
     MenuInfoScroll* view = make_view();
+    int began = 0, ended = 0;
+    view->scroll_started.connect(view, [&] { ++began; });
+    view->scroll_ended.connect(view, [&] { ++ended; });
     const mv::Vec2 on_first = centre_of(*buttons[0]);
     finger_drag(on_first, {0, -12}, 3);
     EXPECT_EQ(view->v_scroll(), 0.0f);
+    EXPECT_EQ(began, 0);
     EXPECT_EQ(pressed, (std::vector<std::string>{"Item0"}));
 
     pressed.clear();
     finger_drag(on_first, {0, -13}, 1);
     // The first move past the threshold scrolls by its own difference only.
     EXPECT_EQ(view->v_scroll(), 13.0f);
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(ended, 1);
     // Neither the release nor an emulated click within 400 ms presses what was under it.
     EXPECT_TRUE(pressed.empty());
     harness.touch_down(0, centre_of(*buttons[0]));
@@ -222,6 +228,26 @@ TEST_F(MenuInfoScrollTest, SideMovesAndSecondFingersDoNotScroll) {
     harness.step();
     EXPECT_EQ(view->v_scroll(), 0.0f);
     EXPECT_EQ(view->tracked_finger(), 0);
+}
+
+TEST_F(MenuInfoScrollTest, AViewHiddenMidDragForgetsTheFinger) {
+    MenuInfoScroll* view = make_view();
+    harness.touch_down(0, centre_of(*buttons[1]));
+    harness.touch_move(0, centre_of(*buttons[1]) + mv::Vec2{0, -30});
+    harness.step();
+    ASSERT_TRUE(view->is_touch_dragging());
+    view->hide();
+    EXPECT_EQ(view->tracked_finger(), -1);
+    EXPECT_FALSE(view->is_touch_dragging());
+    harness.touch_up(0, centre_of(*buttons[1]));
+    harness.step();
+    view->show();
+    // A new first finger starts afresh instead of jumping by the old start point.
+    const float before = view->v_scroll();
+    harness.touch_down(0, {300, 300});
+    harness.touch_move(0, {300, 295});
+    harness.step();
+    EXPECT_EQ(view->v_scroll(), before);
 }
 
 TEST_F(MenuInfoScrollTest, OnlyTouchLayoutsDragScroll) {
