@@ -476,11 +476,11 @@ void MainMenu::_show_credits(bool with_cue) {
     };
     add("CRÉDITOS", 24, UI::GOLD, 0, true, false);
     add("THE MIRRE VANTLE", 16, UI::IVORY, 0, false, false);
-    add("Música: temas tradicionais do folclore brasileiro, de domínio público.\n"
-        "Os arranjos do menu e do duelo foram feitos para este jogo.",
+    add("Música: composições originais, tocadas pelo sintetizador do próprio jogo.\n"
+        "Os arranjos do menu e do duelo são do próprio jogo.",
         16, UI::IVORY, 80, false, true);
-    add("Instrumentos: amostras livres de instrumentos acústicos, em domínio público.", 15,
-        UI::IVORY, 44, false, true);
+    add("Instrumentos: sintetizados do zero pelo jogo e cedidos ao domínio público.", 15, UI::IVORY,
+        44, false, true);
     add("Efeitos sonoros de papel, madeira e magia criados para este jogo.\n"
         "Ilustrações das lendas feitas para o jogo sob a direção do autor.",
         15, UI::IVORY, 52, false, true);

@@ -13,6 +13,7 @@
 #include "engine/gui/grid_container.h"
 #include "engine/gui/label.h"
 #include "engine/gui/margin_container.h"
+#include "engine/gui/scroll_container.h"
 #include "engine/gui/style_box.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/scene/scene_tree.h"
@@ -240,6 +241,8 @@ void MainMenu::_show_navigation_error(const std::string& message) {
     mv::Control* layer = _overlay_layer("NavigationErrorOverlay", {0, 0, 0, 0.84f}, &center);
     _notice_overlay = Slot(layer);
     auto panel = UI::panel(UI::IVORY, UI::CORAL, 18);
+    // Wide enough for its heading on one line; the message wraps below it.
+    panel->set_custom_minimum_size({_information_width(460), 0});
     auto* box = panel->make_child<mv::VBoxContainer>("NoticeBox");
     box->set_separation(12);
     box->add_child(UI::label("NÃO FOI POSSÍVEL ABRIR", 20, UI::CORAL, true));
@@ -421,7 +424,7 @@ void MainMenu::_show_scenario_picker() {
     const float width = _information_width(760);
     auto panel = _modal_panel(20);
     // The panel's own frame, measured while it holds nothing.
-    const float frame = panel->combined_minimum_size().x;
+    const mv::Vec2 frame = panel->combined_minimum_size();
     panel->set_custom_minimum_size({width, 0});
     auto* stack = panel->make_child<mv::VBoxContainer>("ScenarioStack");
     stack->set_separation(14);
@@ -438,8 +441,12 @@ void MainMenu::_show_scenario_picker() {
     stack->add_child(std::move(rival_line));
 
     // Two columns when the panel's inner width holds two buttons and their spacing.
-    const bool two = width - frame >= 300 * 2 + 12;
-    auto* grid = stack->make_child<mv::GridContainer>("ScenarioChoices");
+    const bool two = width - frame.x >= 300 * 2 + 12;
+    // On a low window the buttons scroll, so VOLTAR stays on screen.
+    auto* scroll = stack->make_child<mv::ScrollContainer>("ScenarioScroll");
+    scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
+    scroll->set_follow_focus(true);
+    auto* grid = scroll->make_child<mv::GridContainer>("ScenarioChoices");
     grid->set_columns(two ? 2 : 1);
     grid->set_h_separation(12);
     grid->set_v_separation(10);
@@ -496,6 +503,10 @@ void MainMenu::_show_scenario_picker() {
     back->set_custom_minimum_size({std::max(200.0f, back->custom_minimum_size().x), 52});
     back->pressed.connect(back, [this] { _close_scenario_picker(); });
     chain.push_back(back);
+    const float grid_height = grid->combined_minimum_size().y;
+    const float others = stack->combined_minimum_size().y - scroll->combined_minimum_size().y;
+    const float room = screen_size().y - 24 - frame.y - others;
+    scroll->set_custom_minimum_size({0, std::min(grid_height, std::max(100.0f, room))});
     UI::set_focus_order(chain);
     center->add_child(std::move(panel));
     if (_keyboard_navigation_active)

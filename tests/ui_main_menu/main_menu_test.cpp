@@ -411,6 +411,8 @@ TEST_F(MenuTest, EveryOverlayLiesInsideTheScreen) {
             EXPECT_GE(r.position.x, 0) << name;
             EXPECT_LE(r.end().x, size.x + 0.5f) << name;
             EXPECT_GE(r.position.x, control("MenuSidebar")->global_rect().end().x - 0.5f) << name;
+            EXPECT_GE(r.position.y, -0.5f) << name;
+            EXPECT_LE(r.end().y, size.y + 0.5f) << name;
         };
         click("Learn");
         inside("InformationPanel");
@@ -424,8 +426,8 @@ TEST_F(MenuTest, EveryOverlayLiesInsideTheScreen) {
         click("PlaySelectedDeck");
         inside("DifficultyPanel");
         click("ChallengeRival");
-        inside("ScenarioChoices");
-        inside("Scenario4");
+        inside("ScenarioScroll");
+        inside("CloseScenarioPicker");
         (void)m;
     }
 }

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../ui_kit/render_support.h"
+#include "menu_fixture.h"
+
+namespace mirre::testing_menu {
+namespace {
+
+class MenuRenderTest : public testing_ui::OffscreenRenderTest<MenuTest> {
+protected:
+    std::string output_suite() const override { return "ui_main_menu"; }
+    void shot(const std::string& name) {
+        harness.step_seconds(0.4);  // slide-ins and fades settle
+        const mv::Image img = render(harness.tree().canvas_size(), name);
+        ASSERT_FALSE(img.empty());
+    }
+    // Each overlay of the menu once, from the home view to the navigation error notice.
+    void walk_every_overlay(const std::string& prefix) {
+        finish_tutorial();
+        open_menu();
+        shot(prefix + "_home");
+        click("Learn");
+        shot(prefix + "_how_to_play");
+        click("AudioSettings");
+        shot(prefix + "_settings");
+        click("Credits");
+        shot(prefix + "_credits");
+        click("Play");
+        shot(prefix + "_play_modes");
+        click("Mode_ai");
+        shot(prefix + "_play_decks");
+        click("DeckChoice_" + progress->active_deck_id);
+        shot(prefix + "_play_detail");
+        click("PlaySelectedDeck");
+        shot(prefix + "_difficulty");
+        click("ChallengeRival");
+        shot(prefix + "_scenario");
+        duel_fails = true;
+        click("Scenario1", 4);
+        shot(prefix + "_navigation_error");
+    }
+};
+
+TEST_F(MenuRenderTest, EveryOverlayAtDesktopSize) {
+    walk_every_overlay("desktop");
+}
+
+TEST_F(MenuRenderTest, EveryOverlayOnTheTouchLayout) {
+    mv::ProjectSettings::get().mobile_preview = true;
+    harness.resize_window({1600, 900});
+    walk_every_overlay("touch");
+}
+
+TEST_F(MenuRenderTest, SmallWindow) {
+    harness.resize_window({800, 600});
+    walk_every_overlay("small");
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
