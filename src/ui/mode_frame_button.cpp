@@ -79,6 +79,11 @@ void ModeFrameButton::draw_plate(mv::Canvas& canvas) const {
         draw(hover_art, {1, 1, 1, opacity});
 }
 
+void ModeFrameButton::_draw(mv::Canvas&) {
+    if (_plate)
+        _plate->queue_redraw();
+}
+
 void ModeFrameButton::redraw() {
     queue_redraw();
     if (_plate)

@@ -71,8 +71,9 @@ public:
 
     // ---- engine hooks
     mv::Vec2 _get_minimum_size() const override { return {}; }
-    // The plate is drawn by a child layer; the button itself draws nothing.
-    void _draw(mv::Canvas&) override {}
+    // The plate is drawn by a child layer (drawn after the button), so a redraw asked of the
+    // button (a plate changed in code, a press) reaches the plate; the button draws nothing.
+    void _draw(mv::Canvas& canvas) override;
     void _enter_tree() override;
     void _mouse_enter() override;
     void _mouse_exit() override;

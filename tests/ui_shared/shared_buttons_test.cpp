@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/gui/label.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/texture.h"
 #include "ui/effect_rect.h"
 #include "ui/mode_frame_button.h"
@@ -151,6 +153,22 @@ TEST_F(ModeFrameButtonTest, LeavingSelectionKeepsTheHoverAmountUntilTheNextChang
     move_away();
     harness.step_seconds(0.2);
     EXPECT_EQ(b->hover_amount(), 0.0f);
+}
+
+// The duel switches the gold plates at run time and asks the button for a redraw.
+TEST_F(ModeFrameButtonTest, ARedrawAskedOfTheButtonRedrawsItsPlate) {
+    ModeFrameButton* b = make_button();
+    mv::RecordingBackend backend;
+    mv::SceneRenderer renderer(backend);
+    harness.step();
+    renderer.build(harness.tree(), {1280, 720}, {1280, 720});
+    renderer.build(harness.tree(), {1280, 720}, {1280, 720});
+    EXPECT_EQ(renderer.redrawn_items(), 0);
+    b->gold_idle = true;
+    b->queue_redraw();
+    renderer.build(harness.tree(), {1280, 720}, {1280, 720});
+    EXPECT_EQ(renderer.redrawn_items(), 2);  // the button and its plate
+    EXPECT_EQ(b->current_plate(), mv::load_texture(ModeFrameButton::MODE_HOVER));
 }
 
 TEST_F(ModeFrameButtonTest, EnablingRestoresTheCaptionAtOnce) {
