@@ -6,7 +6,6 @@
 #include "audio/audio_manager.h"
 #include "core/prenna_zaro_rules.h"
 #include "engine/anim/anim_system.h"
-#include "engine/base/clock.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/label.h"
 #include "engine/gui/texture_rect.h"
@@ -250,8 +249,7 @@ void DuelScreen::_show_opening_challenge() {
         mv::start(*this, _choose_opening_gesture(gesture));
     });
     _opening_layer = mv::WeakRef<mv::CanvasLayer>(add_child(std::move(layer)));
-    _opening_rng.seed(mv::ticks_usec() ^ mv::wall_clock_usec() ^
-                      static_cast<std::uint64_t>(_session_token));
+    _opening_rng.reseed_randomly();
     _suspend_view_focus();
     if (_keyboard_mode)
         made->focus_first_gesture();
@@ -307,14 +305,11 @@ mv::Task DuelScreen::_choose_opening_gesture(std::string player_gesture) {
             panel->rearm();
         co_return;
     }
-    mv::WeakRef<OpeningJokenpoPanel> watched(panel);
-    mv::TaskHandle reveal = mv::start(
+    const mv::TaskEnd end = co_await mv::start(
         *panel, panel->reveal(player_gesture, rival_gesture, result.winner, result.state->turn));
-    while (reveal.is_running() && watched.get())
-        co_await mv::next_frame();
     if (session != _session_token)
         co_return;
-    if (!watched.get()) {
+    if (end == mv::TaskEnd::Cancelled || !opening_panel_open()) {
         _opening_resolution_busy = false;
         co_return;
     }

@@ -93,7 +93,7 @@ void DuelScreen::_animate_presentation(bool intro) {
         return;
     }
     _presentation_pending = true;
-    _last_presentation_step = _game_time;
+    _last_presentation_step = game_time();
     mv::start(*this, _run_presentation(_presentation_generation, _session_token));
 }
 
@@ -102,7 +102,7 @@ mv::Task DuelScreen::_run_presentation(std::int64_t generation, std::int64_t ses
     auto current = [this, generation, session] {
         if (!_presentation_current(generation, session))
             return false;
-        _last_presentation_step = _game_time;
+        _last_presentation_step = game_time();
         return true;
     };
     mv::Rect2 source = placement.card_flight_from;
@@ -326,7 +326,7 @@ mv::Task DuelScreen::_animate_luck_roll(LuckRoll roll, std::int64_t generation,
         co_await mv::wait_seconds(0.065 + 0.01 * t, true);
         if (!_presentation_current(generation, session))
             co_return;
-        _last_presentation_step = _game_time;
+        _last_presentation_step = game_time();
     }
     if (MirreCard* f = face.get()) {
         set_side(*f, roll.direction, roll.value);
@@ -390,7 +390,7 @@ mv::Task DuelScreen::_result_after_presentation(std::int64_t generation, std::in
     co_await mv::next_frame();
     // The result waits for the presentation's end; it gives up on one that stops moving.
     while (_presentation_pending && _presentation_current(generation, session)) {
-        if (_game_time - _last_presentation_step > PRESENTATION_STALL_SECONDS) {
+        if (game_time() - _last_presentation_step > PRESENTATION_STALL_SECONDS) {
             _free_turning_cards();
             _presentation_pending = false;
             _busy = false;

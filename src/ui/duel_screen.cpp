@@ -92,6 +92,10 @@ AudioManager* DuelScreen::audio() const {
     return tree()->service_as<AudioManager>(AudioManager::SERVICE_NAME);
 }
 
+double DuelScreen::game_time() const {
+    return tree() ? tree()->game_time() : 0.0;
+}
+
 PlayerProgress* DuelScreen::progress() const {
     return tree() ? player_progress() : nullptr;
 }
@@ -818,7 +822,6 @@ mv::Task DuelScreen::_take_ai_turn(std::int64_t session, std::int64_t expected_r
 // ---------------------------------------------------------------- frames and keys
 
 void DuelScreen::_process(double delta) {
-    _game_time += delta;
     const bool waiting_for_result =
         game.phase == "complete" && !_result_opened && !find_child("ResultOverlay", false);
     if (!waiting_for_result || _presentation_pending) {

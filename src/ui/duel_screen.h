@@ -151,8 +151,6 @@ public:
     // The card VER CARTA would show: a hand card (cell -1) or a board card.
     std::string _armed_card_id;
     int _armed_cell = -1;
-    // Game time: the sum of the screen's frame times; stands still while the game is paused.
-    double _game_time = 0.0;
     // Game time of the last step of the running presentation.
     double _last_presentation_step = 0.0;
 
@@ -273,10 +271,14 @@ public:
     void _process(double delta) override;
     void _input(const mv::InputEvent& event) override;
 
+    // The tree's game time: stands still while the game is paused or in the background.
+    double game_time() const;
     // For tests and tools.
     AudioManager* audio() const;
     PlayerProgress* progress() const;
     int rival_turns_started() const { return _rival_turns_started; }
+    // The result has been opened for the running match.
+    bool result_opened() const { return _result_opened; }
 
     // Sound requests, all through here so that each is seen once.
     void _cue(std::string_view cue);

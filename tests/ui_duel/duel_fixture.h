@@ -13,6 +13,8 @@
 #include "core/player_progress.h"
 #include "core/prenna_zaro_rules.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_player.h"
+#include "engine/audio/audio_stream_wav.h"
 #include "engine/gui/label.h"
 #include "engine/platform/platform_info.h"
 #include "engine/testing/scene_harness.h"
@@ -31,7 +33,8 @@ class DuelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = temp_.path();
-        audio = testing_ui::install_silent_audio(harness, mixer_, dir_);
+        audio = audible ? install_audible_audio()
+                        : testing_ui::install_silent_audio(harness, mixer_, dir_);
         PlayerProgress::Options options;
         options.folder = dir_;
         progress = install_player_progress(harness.tree(), options);
@@ -42,6 +45,44 @@ protected:
         harness.step();
         mv::PlatformInfo::clear_overrides();
         std::filesystem::remove_all(dir_);
+    }
+
+    // The audio service with a sound device and a short sound for every file, so that cues
+    // really start and can be counted by the players sounding them.
+    AudioManager* install_audible_audio() {
+        mv::PlatformInfo::set_overrides({.headless = false});
+        AudioManagerHost host;
+        host.mixer = &mixer_;
+        host.device_output = true;
+        host.display = &harness.display();
+        host.tree = &harness.tree();
+        host.settings_path = dir_ / AudioManager::SETTINGS_FILE;
+        host.file_exists = [](const std::string&) { return true; };
+        host.load_stream = [](const std::string& path) -> mv::AudioLoad<mv::AudioStream> {
+            auto stream =
+                mv::AudioStreamWav::from_frames(std::vector<float>(2 * 2205, 0.25f), 22050);
+            stream->set_path(path);
+            return {stream, {}};
+        };
+        return static_cast<AudioManager*>(harness.tree().add_service(
+            AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+    }
+    // Cue players sounding a file whose path holds `name`.
+    int sounding(const std::string& name) const {
+        int n = 0;
+        for (int i = 0; i < SFX_PLAYER_COUNT; ++i) {
+            const auto& player = audio->sfx_player(i);
+            if (player.is_playing() && player.stream() &&
+                player.stream()->path().find(name) != std::string::npos)
+                ++n;
+        }
+        return n;
+    }
+    // Lets every sounding cue end.
+    void finish_cues() {
+        std::vector<float> out(2 * 4800);
+        for (int i = 0; i < 60; ++i)
+            mixer_.mix(out.data(), 4800);
     }
 
     // Every level open, so any difficulty can be held.
@@ -146,6 +187,7 @@ protected:
     std::vector<std::string> switches;
     int switch_result = 0;
     std::function<void(DuelScreen&)> configure;
+    bool audible = false;  // set in the constructor of a fixture that listens to the players
 
 private:
     mv::AudioMixer mixer_;
