@@ -264,7 +264,7 @@ void DuelScreen::_transition_to_menu() {
     const int code = switch_scene ? switch_scene(MENU_SCENE) : mv::SCENE_ERR_INVALID;
     if (code != mv::SCENE_OK) {
         last_message = format_int("Não foi possível voltar ao menu. Código %d.", code);
-        _refresh_status();
+        _show_status_now(last_message);
         return;
     }
     _session_token = next_duel_session();
