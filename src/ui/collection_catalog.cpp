@@ -756,7 +756,8 @@ void CollectionCatalog::_build() {
     scroll->set_offset(mv::Side::Left, 24);
     scroll->set_offset(mv::Side::Right, -18);
     scroll->set_offset(mv::Side::Bottom, -24);
-    scroll->set_offset(mv::Side::Top, touch ? 136 : 88);
+    stacked_toolbar_ = toolbar_stacked();
+    scroll->set_offset(mv::Side::Top, stacked_toolbar_ ? 136 : 88);
     scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
     scroll->set_vertical_scroll_mode(mv::ScrollContainer::ScrollMode::AlwaysShow);
     // The cells follow the finger themselves; the view's own drag would swallow their touches.
@@ -790,7 +791,39 @@ void CollectionCatalog::_build() {
     _refresh_catalog();
     if (editing())
         _refresh_slots();
-    root->resized.connect(this, [this] { _queue_refresh(); });
+    root->resized.connect(this, [this] {
+        if (toolbar_stacked() != stacked_toolbar_)
+            _queue_rebuild();
+        else
+            _queue_refresh();
+    });
+}
+
+bool CollectionCatalog::toolbar_stacked() const {
+    // Search and close move to a second row where one row would run past the body's edge.
+    if (UI::touch_layout())
+        return true;
+    const mv::Control* r = root_.get();
+    const float width = r ? r->size().x : size().x;
+    return width - (editing() ? SIDEBAR_WIDTH : 0) < ONE_ROW_TOOLBAR_WIDTH;
+}
+
+void CollectionCatalog::_queue_rebuild() {
+    if (rebuild_queued_)
+        return;
+    rebuild_queued_ = true;
+    call_deferred([this] {
+        rebuild_queued_ = false;
+        // The shell is built again from what the player has now, as after a menu rebuild.
+        restore_state = snapshot();
+        if (mv::Node* old = own_layer_ ? static_cast<mv::Node*>(own_layer_) : root_.get())
+            old->queue_free();
+        own_layer_ = nullptr;
+        grid_ = nullptr;
+        strip_ = nullptr;
+        name_ = search_ = nullptr;
+        _build();
+    });
 }
 
 void CollectionCatalog::_build_toolbar(mv::Control& body) {
@@ -800,7 +833,7 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
 
     auto bar = std::make_unique<mv::Control>("CollectionTopToolbar");
     bar->set_anchors_and_offsets_preset(mv::LayoutPreset::TopWide);
-    bar->set_offset(mv::Side::Bottom, touch ? 124 : 72);
+    bar->set_offset(mv::Side::Bottom, stacked_toolbar_ ? 124 : 72);
     bar->set_z_index(20);
     bar->set_mouse_filter(mv::MouseFilter::Stop);
     _art(*bar, mv::load_texture(TOOLBAR_ART));
@@ -810,7 +843,7 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     inset->set_margin(mv::Side::Left, 24);
     inset->set_margin(mv::Side::Right, 20);
     inset->set_margin(mv::Side::Top, 14);
-    inset->set_margin(mv::Side::Bottom, touch ? 68 : 14);
+    inset->set_margin(mv::Side::Bottom, stacked_toolbar_ ? 68 : 14);
     auto row = std::make_unique<mv::HBoxContainer>("ToolbarRow");
     row->set_separation(12);
 
@@ -848,7 +881,7 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     close->set_tooltip_text("Fechar");
     close->set_v_size_flags(mv::SIZE_SHRINK_CENTER);
 
-    if (touch) {
+    if (stacked_toolbar_) {
         auto second = std::make_unique<mv::MarginContainer>("ToolbarSecondRow");
         second->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
         second->set_margin(mv::Side::Left, 24);

@@ -145,6 +145,8 @@ public:
     static constexpr int SIDEBAR_WIDTH = 292;
     static constexpr int GRID_H_SEPARATION = 10;
     static constexpr const char* NEW_DECK_NAME = "Novo deck";
+    // The body width that holds the toolbar's controls on one row.
+    static constexpr float ONE_ROW_TOOLBAR_WIDTH = 640;
 
     CollectionCatalog();
     ~CollectionCatalog() override;
@@ -227,6 +229,8 @@ private:
     void _cycle_filter();
     void _refresh_catalog();
     void _queue_refresh();
+    void _queue_rebuild();
+    bool toolbar_stacked() const;
     void _build_card_cells(mv::Vec2 size);
     void _show_details(const CardDefinition& data);
     void _build_backs();
@@ -269,6 +273,8 @@ private:
     FocusRecord outside_focus_;
     FocusRecord notice_focus_;
     bool refresh_queued_ = false;
+    bool rebuild_queued_ = false;
+    bool stacked_toolbar_ = false;
     std::uint64_t fly_generation_ = 0;
     std::shared_ptr<mv::Tween> drop_in_;
 };

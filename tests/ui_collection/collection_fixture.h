@@ -106,6 +106,11 @@ protected:
         harness.step();
     }
 
+    static std::string caption_text(const mv::Control& button) {
+        auto* caption = button.find_child_as<mv::Label>("ModeCaption");
+        return caption ? caption->text() : std::string();
+    }
+
     std::string notice_title(const CollectionCatalog& catalog) const {
         mv::Control* root = catalog.notice_root();
         auto* title = root ? root->find_child_as<mv::Label>("NoticeTitle") : nullptr;

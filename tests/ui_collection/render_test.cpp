@@ -67,5 +67,21 @@ TEST_F(CollectionRenderTest, EveryModeAtDesktopAndTouchSizes) {
     }
 }
 
+// Beside the menu's sidebar and mode column on a 4:3 window the body is narrow: the toolbar takes
+// two rows and the grid fewer columns, so nothing is cut at the right edge.
+TEST_F(CollectionRenderTest, NarrowEmbeddedCatalogueKeepsItsToolbarAndColumnsInside) {
+    harness.resize_window({1024, 768});
+    scene->set_size({1024, 768});
+    harness.step();
+    CollectionCatalog* catalog = open("cards", {}, true);
+    catalog->set_offset(mv::Side::Left, 1024 - 416);
+    settle();
+    snapshot({1024, 768}, "cards_embedded_narrow");
+    auto* close = catalog->root()->find_child_as<mv::Control>("CatalogClose");
+    EXPECT_LE(close->global_rect().end().x, 1024);
+    for (const CatalogChoice* cell : catalog->cells())
+        EXPECT_LE(cell->global_rect().end().x, 1024) << cell->card_id;
+}
+
 }  // namespace
 }  // namespace mirre
