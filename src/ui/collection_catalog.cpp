@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "core/player_progress.h"
 #include "core/prenna_zaro_rules.h"
 #include "engine/anim/anim_system.h"
@@ -31,6 +32,11 @@
 #include "ui/new_reward_outline.h"
 
 namespace mirre {
+
+bool collection_motion_reduced() {
+    const AudioManager* audio = AudioManager::get();
+    return audio && audio->reduced_motion;
+}
 
 namespace {
 
@@ -87,7 +93,7 @@ mv::MaterialRef glow_material(mv::TextureRef silhouette, mv::Vec2 size) {
 
 // ---- CatalogChoice ---------------------------------------------------------------------------
 
-CatalogChoice::CatalogChoice() {
+CatalogChoice::CatalogChoice() : DeckChoice("CatalogChoice") {
     set_mouse_filter(mv::MouseFilter::Pass);
     set_focus_mode(mv::FocusMode::All);
     set_cursor_shape(mv::CursorShape::PointingHand);
@@ -99,7 +105,7 @@ void CatalogChoice::emit_deferred(mv::Signal<>& signal) {
 }
 
 void CatalogChoice::_enter_tree() {
-    CatalogChoiceBase::_enter_tree();
+    DeckChoice::_enter_tree();
     set_process_input(true);
     set_process(true);
 }
@@ -111,7 +117,7 @@ void CatalogChoice::_exit_tree() {
     }
     free_preview();
     finger_ = -1;
-    CatalogChoiceBase::_exit_tree();
+    DeckChoice::_exit_tree();
 }
 
 bool CatalogChoice::listening() const {
@@ -126,7 +132,7 @@ void CatalogChoice::forget_touch() {
 }
 
 void CatalogChoice::_disabled_changed() {
-    CatalogChoiceBase::_disabled_changed();
+    DeckChoice::_disabled_changed();
     if (is_disabled())
         forget_touch();
 }
@@ -306,7 +312,7 @@ void CatalogChoice::_gui_input(const mv::InputEvent& event) {
         accept_event();
         return;
     }
-    CatalogChoiceBase::_gui_input(event);
+    DeckChoice::_gui_input(event);
 }
 
 std::optional<mv::Value> CatalogChoice::_get_drag_data(mv::Vec2 /*local*/) {
@@ -406,7 +412,7 @@ bool CollectionCatalog::restore_applies() const {
     return restore_state.mode == mode && restore_state.deck_id == deck_id;
 }
 
-void CollectionCatalog::FocusRecord::block(mv::Node& scope, const mv::Node* keep) {
+void FocusRecord::block(mv::Node& scope, const mv::Node* keep) {
     scope.walk([&](mv::Node& node) {
         if (keep && (&node == keep || keep->is_ancestor_of(&node)))
             return true;
@@ -419,7 +425,7 @@ void CollectionCatalog::FocusRecord::block(mv::Node& scope, const mv::Node* keep
     });
 }
 
-void CollectionCatalog::FocusRecord::restore() {
+void FocusRecord::restore() {
     for (auto& [control, focus] : modes)
         if (mv::Control* c = control.get())
             c->set_focus_mode(focus);

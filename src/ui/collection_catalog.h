@@ -15,7 +15,7 @@
 #include "engine/gui/button.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "ui/catalog_choice_base.h"
+#include "ui/main_menu_play_flow.h"
 
 namespace mv {
 class CanvasLayer;
@@ -30,6 +30,9 @@ class Tween;
 namespace mirre {
 
 class PlayerProgress;
+
+// The player's reduced-motion setting; off without the audio and settings service.
+bool collection_motion_reduced();
 
 // What a catalogue hands over before the menu rebuilds itself, and takes back afterwards. Absent
 // values fall back to the stored deck and the catalogue's defaults.
@@ -48,9 +51,18 @@ struct CatalogSnapshot {
     friend bool operator==(const CatalogSnapshot&, const CatalogSnapshot&) = default;
 };
 
+// Focus modes taken from the controls behind a modal layer, to be put back when it closes.
+struct FocusRecord {
+    std::vector<std::pair<mv::WeakRef<mv::Control>, mv::FocusMode>> modes;
+    // Every control under `scope` but those under `keep` stops taking the keyboard focus.
+    void block(mv::Node& scope, const mv::Node* keep = nullptr);
+    // Gives the controls that still exist their modes back and forgets them.
+    void restore();
+};
+
 // One cell of the catalogue grid, one back of the chooser or one row of the editor's strip: a
 // lifting picture that the player taps, and in the editor drags.
-class CatalogChoice : public CatalogChoiceBase {
+class CatalogChoice : public DeckChoice {
 public:
     static constexpr float TOUCH_SLOP = 12.0f;
     static constexpr std::uint64_t HOLD_MS = 2000;
@@ -200,12 +212,6 @@ public:
     void _input(const mv::InputEvent& event) override;
 
 private:
-    struct FocusRecord {
-        std::vector<std::pair<mv::WeakRef<mv::Control>, mv::FocusMode>> modes;
-        void block(mv::Node& scope, const mv::Node* keep = nullptr);
-        void restore();
-    };
-
     PlayerProgress* store() const;
     bool editing() const { return mode == "editor"; }
     bool restore_applies() const;

@@ -1,56 +1,38 @@
 #include "ui/main_menu_collection.h"
 
-#include "engine/gui/color_rect.h"
-#include "engine/scene/input_event.h"
-#include "engine/scene/scene_tree.h"
+#include "ui/collection_catalog.h"
+#include "ui/collection_flow.h"
 
 namespace mirre {
 
 namespace {
 
-// Stands in for a collection screen that is not built yet: a blank layer over the menu.
-class BlankCollectionOverlay : public mv::Control {
-public:
-    BlankCollectionOverlay(std::string name, std::function<void()> close)
-        : mv::Control(std::move(name)), close_(std::move(close)) {}
-
-protected:
-    void _enter_tree() override {
-        mv::Control::_enter_tree();
-        set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-        set_mouse_filter(mv::MouseFilter::Stop);
-        set_process_input(true);
-        if (child_count() == 0) {
-            auto* veil =
-                make_child<mv::ColorRect>(mv::Color{0.008f, 0.018f, 0.023f, 0.84f}, "Veil");
-            veil->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-            veil->set_mouse_filter(mv::MouseFilter::Ignore);
-        }
-    }
-    void _input(const mv::InputEvent& event) override {
-        // An editor takes the cancel action itself; the collection overlay leaves it to the menu.
-        if (close_ && is_visible_in_tree() && event.is_action_pressed("ui_cancel")) {
-            tree()->set_input_as_handled();
-            auto close = close_;
-            close();
-        }
-    }
-
-private:
-    std::function<void()> close_;
-};
-
 CollectionScreens game_collection_screens() {
     CollectionScreens screens;
-    screens.collection_overlay = [](std::any) -> std::unique_ptr<mv::Control> {
-        return std::make_unique<BlankCollectionOverlay>("CollectionFlowOverlay", nullptr);
+    screens.collection_overlay = [](std::any restore) -> std::unique_ptr<mv::Control> {
+        auto flow = std::make_unique<CollectionFlow>();
+        if (const auto* record = std::any_cast<CollectionSnapshot>(&restore))
+            flow->restore_state = *record;
+        return flow;
     };
     screens.deck_editor =
-        [](const std::string&, std::any,
+        [](const std::string& deck_id, std::any restore,
            std::function<void()> close_requested) -> std::unique_ptr<mv::Control> {
-        return std::make_unique<BlankCollectionOverlay>("DecksOverlay", std::move(close_requested));
+        auto editor = std::make_unique<CollectionCatalog>();
+        editor->mode = "editor";
+        editor->deck_id = deck_id;
+        if (const auto* record = std::any_cast<CatalogSnapshot>(&restore))
+            editor->restore_state = *record;
+        editor->close_requested.connect(editor.get(), std::move(close_requested));
+        return editor;
     };
-    screens.snapshot = [](mv::Control&) { return std::any(); };
+    screens.snapshot = [](mv::Control& overlay) -> std::any {
+        if (const auto* flow = dynamic_cast<const CollectionFlow*>(&overlay))
+            return flow->snapshot();
+        if (const auto* editor = dynamic_cast<const CollectionCatalog*>(&overlay))
+            return editor->snapshot();
+        return {};
+    };
     return screens;
 }
 

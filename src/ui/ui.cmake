@@ -6,11 +6,11 @@ mv_add_module(ui_kit
   DEPS core ui_services audio engine_gui engine_render engine_text engine_image engine_anim engine_platform)
 # The collection catalogue and its deck editor.
 mv_add_module(ui_collection
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/catalog_choice_base.cpp
-          ${CMAKE_CURRENT_SOURCE_DIR}/catalog_scroll_style.cpp
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/catalog_scroll_style.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/collection_catalog.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/collection_editor.cpp
-  DEPS ui_kit ui_shared)
+          ${CMAKE_CURRENT_SOURCE_DIR}/collection_flow.cpp
+  DEPS ui_play_flow ui_kit ui_shared)
 # The menu's living background: the depth picture, its motes and the tilt camera.
 mv_add_module(ui_menu_background
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/menu_background/caipora_background.cpp
@@ -70,5 +70,5 @@ mv_add_module(ui_main_menu
           ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_information.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_pieces.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/main_menu_collection.cpp
-  DEPS ui_play_flow ui_menu_background ui_shared ui_kit ui_scenario_catalog)
+  DEPS ui_play_flow ui_collection ui_menu_background ui_shared ui_kit ui_scenario_catalog)
 target_link_libraries(ui INTERFACE ui_main_menu)

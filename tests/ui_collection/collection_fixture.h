@@ -106,6 +106,13 @@ protected:
         harness.step();
     }
 
+    std::vector<std::string> deck_ids() const {
+        std::vector<std::string> out;
+        for (const Deck& d : progress->decks)
+            out.push_back(d.id);
+        return out;
+    }
+
     static std::string caption_text(const mv::Control& button) {
         auto* caption = button.find_child_as<mv::Label>("ModeCaption");
         return caption ? caption->text() : std::string();

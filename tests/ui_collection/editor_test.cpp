@@ -24,12 +24,6 @@ protected:
         s.filter = filter;
         return open("editor", {}, false, s);
     }
-    Ids deck_ids() const {
-        Ids out;
-        for (const Deck& d : progress->decks)
-            out.push_back(d.id);
-        return out;
-    }
 };
 
 TEST_F(EditorTest, AddRulesRefuseInOrderAndExplain) {
