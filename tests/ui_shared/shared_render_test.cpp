@@ -206,26 +206,28 @@ TEST_F(SharedRenderTest, PanelsStarsAndInfoScroll) {
 }
 
 TEST_F(SharedRenderTest, FocusLayerDimmedAndClear) {
-    for (const bool dimmed : {true, false}) {
-        use_screen(std::make_unique<QueryScreen>());
-        const Layout& l = LAYOUTS[0];
-        use_layout(l);
-        backdrop(l.canvas);
-        const mv::Image before = render(l.canvas, "focus_layer_behind");
-        const FocusLayerHandles layer = FocusLayer::create(*screen, 40, dimmed);
-        auto* dialog = layer.root->add_child(std::make_unique<FadedMenuPanel>());
-        dialog->inner_alpha = 0.91f;
-        dialog->set_position({440, 220});
-        dialog->set_size({400, 280});
-        const mv::Image img = render(l.canvas, dimmed ? "focus_layer_dimmed" : "focus_layer_clear");
-        const mv::Vec2 p{100, 600};
-        if (dimmed)
-            EXPECT_LT(brightness(probe(img, p)), brightness(probe(before, p)));
-        else
-            EXPECT_EQ(probe(img, p), probe(before, p));
-        screen->queue_free();
-        harness.step();
-    }
+    for (const Layout& l : LAYOUTS)
+        for (const bool dimmed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << l.name << (dimmed ? " dimmed" : " clear"));
+            use_screen(std::make_unique<QueryScreen>());
+            use_layout(l);
+            backdrop(l.canvas);
+            const mv::Image before = render(l.canvas, std::string("focus_layer_behind_") + l.name);
+            const FocusLayerHandles layer = FocusLayer::create(*screen, 40, dimmed);
+            auto* dialog = layer.root->add_child(std::make_unique<FadedMenuPanel>());
+            dialog->inner_alpha = 0.91f;
+            dialog->set_position(l.canvas * 0.3f);
+            dialog->set_size(l.canvas * 0.4f);
+            const mv::Image img = render(
+                l.canvas, std::string("focus_layer_") + (dimmed ? "dimmed_" : "clear_") + l.name);
+            const mv::Vec2 p{l.canvas.x * 0.08f, l.canvas.y * 0.85f};
+            if (dimmed)
+                EXPECT_LT(brightness(probe(img, p)), brightness(probe(before, p)));
+            else
+                EXPECT_EQ(probe(img, p), probe(before, p));
+            screen->queue_free();
+            harness.step();
+        }
 }
 
 // Outlines on a plate button (its plate as a nine-slice), a complete-art card cell (aspect
