@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/io/resource_path.h"
 #include "engine/platform/platform_info.h"
 #include "engine/platform/project_settings.h"
+#include "engine/platform/sensors.h"
 #include "engine/render/canvas.h"
 #include "engine/render/material.h"
 #include "engine/testing/scene_harness.h"
@@ -110,6 +112,26 @@ TEST_F(MenuBackgroundTest, CameraFollowsThePointerAndEasesBackWhenItLeaves) {
     harness.step_seconds(2.0);
     EXPECT_NEAR(bg->camera().x, 0.0f, 1e-3f);
     EXPECT_NEAR(bg->camera().y, 0.0f, 1e-3f);
+
+    harness.mouse_move({639, 360});
+    harness.step_seconds(1.0);
+    ASSERT_GT(bg->camera().x, 0.9f);
+    harness.notice(mv::WindowNotice::Type::PointerLeft);  // out of the window past the edge
+    harness.step_seconds(0.2);
+    EXPECT_NEAR(bg->camera().x, target * std::exp(-1.0f), 0.03f) << "eases back, no snap";
+    harness.step_seconds(2.0);
+    EXPECT_NEAR(bg->camera().x, 0.0f, 1e-3f);
+    harness.mouse_move({0, 360});  // back in: followed again
+    harness.step_seconds(1.0);
+    EXPECT_LT(bg->camera().x, -0.9f);
+}
+
+TEST_F(MenuBackgroundTest, ABackgroundMadeUnderARestingPointerFollowsItAtOnce) {
+    // As after the menu's rebuild on a resize: no mouse event reaches the new background.
+    harness.display().place_pointer(Vec2{1279, 360});
+    DepthBackground* bg = show();
+    harness.step_seconds(1.0);
+    EXPECT_GT(bg->camera().x, 0.9f);
 }
 
 TEST_F(MenuBackgroundTest, TouchScreensAndTouchesLeaveTheCameraAtRest) {
@@ -177,6 +199,135 @@ TEST_F(MenuBackgroundTest, MissingPicturesAndProgramLeaveAWorkingWidget) {
     mv::Canvas canvas(list);
     bg->find_child_as<mv::Control>("Illustration")->_draw(canvas);
     EXPECT_FALSE(list.empty()) << "the night behind the picture, at least";
+}
+
+// A phone lying flat, turned by `yaw` degrees about its own y axis.
+mv::SensorVector flat_gravity(float yaw_degrees) {
+    const float a = yaw_degrees * 3.14159265f / 180.0f;
+    return {9.81f * std::sin(a), 0, 9.81f * std::cos(a)};
+}
+
+class PhoneBackgroundTest : public MenuBackgroundTest {
+protected:
+    void SetUp() override {
+        MenuBackgroundTest::SetUp();
+        mv::Sensors::set_source(&sensors);
+        hold(0);
+    }
+    void TearDown() override {
+        mv::Sensors::set_source(nullptr);
+        MenuBackgroundTest::TearDown();
+    }
+    void hold(float yaw_degrees) {
+        sensors.set(mv::SensorKind::Gravity,
+                    gravity_sensor ? std::optional(flat_gravity(yaw_degrees)) : std::nullopt);
+        sensors.set(mv::SensorKind::Accelerometer, flat_gravity(yaw_degrees));
+        sensors.set(mv::SensorKind::Gyroscope, mv::SensorVector{});
+    }
+    DepthBackground* show_on_phone() { return show({.mobile = true, .touch_screen = true}); }
+    // Calibrated at rest, then tilted by 10°: the picture leans toward that side.
+    void tilt_and_settle(DepthBackground& bg) {
+        harness.step_seconds(0.4);
+        hold(10);
+        harness.step_seconds(3.0);
+        ASSERT_GT(bg.camera().x, 0.5f);
+    }
+
+    mv::FakeSensors sensors;
+    bool gravity_sensor = true;  // as phones with a fused gravity reading have
+};
+
+TEST_F(PhoneBackgroundTest, ThePhonesTiltMovesThePictureAfterItsCalibration) {
+    DepthBackground* bg = show_on_phone();
+    harness.mouse_move({1270, 700});  // a phone has no pointer to follow
+    harness.step_seconds(0.25);
+    EXPECT_EQ(bg->camera(), (Vec2{0, 0})) << "still calibrating";
+    EXPECT_FALSE(bg->tilt().calibrated());
+    harness.step_seconds(0.1);
+    EXPECT_TRUE(bg->tilt().calibrated());
+    hold(10);
+    harness.step_seconds(3.0);
+    EXPECT_NEAR(bg->camera().x, TiltCamera::axis(10 * 3.14159265f / 180), 0.02f);
+    EXPECT_NEAR(bg->camera().y, 0.0f, 1e-3f);
+}
+
+TEST_F(PhoneBackgroundTest, EachResetPutsThePictureBackAndCalibratesAgain) {
+    const struct {
+        const char* name;
+        std::function<void(mv::SceneHarness&, DepthBackground&)> cause;
+        bool motion_stops;  // until the window has the focus and the widget shows again
+    } table[] = {
+        {"a frame longer than 0.2 s", [](mv::SceneHarness& h, DepthBackground&) { h.step(0.25); },
+         false},
+        {"the screen turns",
+         [](mv::SceneHarness& h, DepthBackground&) {
+             h.notice(mv::WindowNotice::Type::OrientationChanged);
+             h.step();
+         },
+         false},
+        {"the menu's home view",
+         [](mv::SceneHarness&, DepthBackground& bg) { bg.resume_menu_motion(); }, false},
+        {"reduced motion switched on and off",
+         [](mv::SceneHarness& h, DepthBackground& bg) {
+             bg.reduced_motion = true;
+             h.step();
+             bg.reduced_motion = false;
+         },
+         false},
+        {"the window loses the focus",
+         [](mv::SceneHarness& h, DepthBackground&) {
+             h.display().focused = false;
+             h.notice(mv::WindowNotice::Type::FocusOut);
+             h.step();
+         },
+         true},
+        {"the game goes to the background",
+         [](mv::SceneHarness& h, DepthBackground&) {
+             h.display().focused = false;  // as a phone's window does
+             h.notice(mv::WindowNotice::Type::AppPaused);
+             h.step();
+         },
+         true},
+        {"the widget is hidden", [](mv::SceneHarness&, DepthBackground& bg) { bg.hide(); }, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        hold(0);
+        DepthBackground* bg = show_on_phone();
+        tilt_and_settle(*bg);
+        row.cause(harness, *bg);
+        harness.step();
+        EXPECT_EQ(bg->camera(), (Vec2{0, 0}));
+        EXPECT_FALSE(bg->tilt().calibrated());
+        EXPECT_EQ(bg->sensor_motion_active(), !row.motion_stops);
+        harness.step_seconds(0.2);
+        EXPECT_FALSE(bg->tilt().calibrated()) << "calibration starts over from the current pose";
+
+        // Back: focus, the foreground, visibility. Then it calibrates on the tilted pose as
+        // neutral.
+        harness.display().focused = true;
+        harness.notice(mv::WindowNotice::Type::FocusIn);
+        harness.notice(mv::WindowNotice::Type::AppResumed);
+        bg->show();
+        harness.step_seconds(0.5);
+        EXPECT_TRUE(bg->sensor_motion_active());
+        EXPECT_TRUE(bg->tilt().calibrated());
+        EXPECT_NEAR(bg->camera().x, 0.0f, 0.02f) << "the tilted pose is the new neutral";
+        harness.tree().root()->find_child("Screen", false)->queue_free();
+        harness.step();
+    }
+}
+
+TEST_F(PhoneBackgroundTest, WithoutAGravitySensorTheAccelerometerServes) {
+    gravity_sensor = false;
+    hold(0);
+    DepthBackground* bg = show_on_phone();
+    tilt_and_settle(*bg);
+    EXPECT_EQ(bg->tilt().source(), TiltCamera::Source::Accelerometer);
+    sensors.set(mv::SensorKind::Accelerometer, mv::SensorVector{0, 0, 15});  // shaken
+    const Vec2 before = bg->camera();
+    harness.step_seconds(0.5);
+    EXPECT_NEAR(bg->camera().x, before.x, 0.01f) << "a shaken reading is ignored";
 }
 
 // One mote's two squares as the motes draw them: the body, then its spark.

@@ -101,6 +101,7 @@ void DepthBackground::_enter_tree() {
         if (mv::PlatformInfo::is_mobile())
             t->orientation_changed.connect(this, [this](int) { reset_motion(); });
         t->input_observed.connect(this, [this](const mv::InputEvent& event) { observe(event); });
+        t->pointer_left_window.connect(this, [this] { pointer_outside_ = true; });
     }
     elapsed_ = 0;
     previous_reduced_motion_ = reduced_motion;
@@ -159,14 +160,27 @@ void DepthBackground::observe(const mv::InputEvent& event) {
     if (!event.is_mouse() || event.emulated_from_touch)
         return;
     pointer_ = event.global_position;
-    pointer_known_ = true;
+    pointer_seen_ = true;
+    pointer_outside_ = false;
+}
+
+std::optional<mv::Vec2> DepthBackground::pointer() const {
+    if (pointer_outside_)
+        return std::nullopt;
+    if (pointer_seen_)
+        return pointer_;
+    // A background made while the pointer rests (the menu rebuilt after a resize) follows it
+    // before it moves again.
+    const mv::DisplayServer* display = mv::DisplayServer::get();
+    return display ? display->pointer_position() : std::nullopt;
 }
 
 mv::Vec2 DepthBackground::pointer_target() const {
     const mv::Rect2 area = global_rect();
-    if (!pointer_known_ || area.size.x <= 0 || area.size.y <= 0 || !area.has_point(pointer_))
+    const std::optional<mv::Vec2> at = pointer();
+    if (!at || area.size.x <= 0 || area.size.y <= 0 || !area.has_point(*at))
         return {};
-    const mv::Vec2 local = pointer_ - area.position;
+    const mv::Vec2 local = *at - area.position;
     return mv::Vec2{local.x / area.size.x, local.y / area.size.y} * 2.0f - mv::Vec2{1, 1};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/gui/control.h"
 #include "ui/menu_background/tilt_camera.h"
@@ -25,6 +27,8 @@ public:
     static constexpr const char* RIM = "assets/ui/menu_background/caipora/moon_rim.png";
     static constexpr const char* POWER = "assets/ui/menu_background/caipora/power_mask.png";
     static constexpr const char* BACKGROUND_SHADER = "src/ui/menu_background/caipora_background";
+    // What a screen showing the background loads ahead, so that its first frame decodes nothing.
+    static constexpr std::array<const char*, 4> PICTURES{ART, DEPTH, RIM, POWER};
 
     DepthBackground();
     ~DepthBackground() override;
@@ -54,6 +58,8 @@ private:
     void reset_motion();
     void update_view_aspect();
     void apply_frame_parameters();
+    // Where the mouse pointer is in canvas units; none once it has left the window.
+    std::optional<mv::Vec2> pointer() const;
     mv::Vec2 pointer_target() const;
     mv::Vec2 sensor_camera(double delta);
     void observe(const mv::InputEvent& event);
@@ -65,7 +71,8 @@ private:
     mv::Vec2 camera_;
     mv::Vec2 pointer_;
     double elapsed_ = 0;
-    bool pointer_known_ = false;
+    bool pointer_seen_ = false;
+    bool pointer_outside_ = false;
     bool sensor_active_ = true;
     bool previous_reduced_motion_ = false;
 };
