@@ -149,7 +149,8 @@ void DuelScreen::_on_viewport_resized() {
 }
 
 void DuelScreen::_toggle_board_zoom() {
-    if (_busy || _presentation_pending || game.phase == "complete")
+    // Under the opening throw the view is not to be rebuilt by a zoom.
+    if (_busy || _presentation_pending || game.phase == "complete" || opening_panel_open())
         return;
     _board_zoom = !_board_zoom;
     _render_game("zoom");
@@ -219,7 +220,8 @@ void DuelScreen::_cancel_gesture() {
 // ---------------------------------------------------------------- inspection and dialogs
 
 void DuelScreen::_open_inspection() {
-    if (game.phase != "active" || _inspection_open())
+    // Nothing opens under the opening throw's panel.
+    if (game.phase != "active" || _inspection_open() || opening_panel_open())
         return;
     const bool cell_card = _focused_target == "cell" && focused_cell_index >= 0 &&
                            focused_cell_index < 9 &&

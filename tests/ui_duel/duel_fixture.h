@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -193,6 +195,87 @@ private:
     mv::AudioMixer mixer_;
     TempFolder temp_;
     std::filesystem::path dir_;
+};
+
+// The match one placement before its end: eight rival cards on the board around an empty
+// centre, one card in the player's hand. The last placement (rules seam) takes the centre with a
+// luck roll on each side and captures all four neighbours: the longest presentation there is.
+class LastPlacementTest : public DuelTest {
+protected:
+    static constexpr std::array<int, 4> NEIGHBOURS = {1, 5, 7, 3};  // top, right, bottom, left
+
+    void SetUp() override {
+        DuelTest::SetUp();
+        unlock_all();
+        configure = [this](DuelScreen& screen) {
+            screen.rules.resolve_action = [this](const GameState& s, std::string_view actor,
+                                                 std::string_view card, int cell) {
+                if (cell == 4 && actor == "human")
+                    return final_result(s, std::string(card));
+                return PrennaZaroRules::resolve_action(s, actor, card, cell);
+            };
+        };
+        open("lenda");
+        finish_entrance();
+        GameState s = duel->game;
+        const std::vector<std::string> figures = {"cuca",     "iara",    "boitata",  "caipora",  "",
+                                                  "curupira", "anhanga", "capelobo", "lobisomem"};
+        for (int i = 0; i < 9; ++i)
+            if (i != 4)
+                s.board[static_cast<std::size_t>(i)] =
+                    PlacedCard{figures[static_cast<std::size_t>(i)], "ai",
+                               s.catalog.at(figures[static_cast<std::size_t>(i)]).sides()};
+        s.hands.human.resize(1);
+        s.hands.ai.clear();
+        s.placements = 8;
+        s.turn = "human";
+        duel->game = s;
+        duel->_reset_hand_slots();
+        duel->_render_game("card_first");
+        harness.step();
+        match_id = std::to_string(s.luck_seed);
+    }
+
+    ActionResult final_result(const GameState& s, const std::string& card) {
+        ActionResult r;
+        r.ok = true;
+        GameState next = s;
+        next.hands.human.clear();
+        next.board[4] = PlacedCard{card, "human", {5, 5, 5, 5}};
+        const std::array<Direction, 4> sides = {Direction::top, Direction::right, Direction::bottom,
+                                                Direction::left};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int cell = NEIGHBOURS[k];
+            next.board[static_cast<std::size_t>(cell)]->owner = "human";
+            r.comparisons.push_back({cell, sides[k], 5, 1, Relation::greater});
+            r.luck_rolls.push_back({4, sides[k], 5});
+            r.captures.push_back(next.board[static_cast<std::size_t>(cell)]->card_id);
+        }
+        next.placements = 9;
+        next.phase = "complete";
+        next.turn = "none";
+        next.state_revision = s.state_revision + 1;
+        r.state = next;
+        return r;
+    }
+
+    void play_last() {
+        harness.click_control(*hand_face(duel->game.hands.human.front()));
+        harness.step();
+        harness.click_control(*cell(4));
+        harness.step();
+    }
+
+    int wins() const {
+        auto it = progress->wins.find("lenda");
+        return it == progress->wins.end() ? 0 : it->second;
+    }
+    long rewards_of_match() const {
+        return std::count(progress->rewarded_matches.begin(), progress->rewarded_matches.end(),
+                          match_id);
+    }
+
+    std::string match_id;
 };
 
 }  // namespace mirre::testing_duel

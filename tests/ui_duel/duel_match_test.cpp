@@ -42,6 +42,18 @@ TEST_F(MatchLoop, LockedHeldDifficultyPlaysAndStaysFacil) {
     EXPECT_EQ(audio->selected_difficulty, "facil");
 }
 
+// A stored deck that is no longer valid and a scenario that does not exist still give a match.
+TEST_F(MatchLoop, BadStoredChoicesStillGiveAMatch) {
+    audio->selected_scenario_id = 99;
+    for (Deck& deck : progress->decks)
+        deck.cards = {"no_such_card", "cuca", "cuca", "cuca"};
+    open("facil");
+    EXPECT_EQ(duel->_map_id, 1);
+    EXPECT_EQ(duel->game.hands.human.size(), 5u);
+    play_to_end();
+    EXPECT_EQ(duel->game.phase, "complete");
+}
+
 TEST_F(MatchLoop, OpeningStatusFollowsTheLevel) {
     unlock_all();
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -179,6 +191,17 @@ TEST_F(MatchLoop, CellPressWithoutSelectionChangesOnlyTheStatus) {
     harness.step();
     EXPECT_EQ(duel->game, before);
     EXPECT_EQ(status(), "Escolha uma carta da sua mão primeiro.");
+}
+
+// Asking to inspect with nothing armed, focused or selected only writes the status line.
+TEST_F(MatchLoop, InspectingNothingChangesOnlyTheStatusLine) {
+    unlock_all();
+    open("lenda");
+    settle();
+    const std::int64_t generation = duel->_presentation_generation;
+    duel->_open_inspection();
+    EXPECT_EQ(duel->_presentation_generation, generation);
+    EXPECT_EQ(status(), "Selecione uma carta da mão ou uma carta no campo para ver seus detalhes.");
 }
 
 TEST_F(MatchLoop, RivalMovesAfterThePlayerWithItsOwnText) {

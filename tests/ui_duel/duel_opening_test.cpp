@@ -133,11 +133,13 @@ TEST_F(OpeningThrow, NothingUnderThePanelOpens) {
     const std::int64_t generation = duel->_presentation_generation;
     for (const char* name : {"BoardZoomButton", "InspectButton"})
         harness.find_as<mv::BaseButton>(name)->pressed.emit();
-    // I with nothing to inspect only writes the status line.
+    const std::string before = status();
     duel->_open_inspection();
+    duel->_toggle_board_zoom();
     EXPECT_EQ(duel->_presentation_generation, generation);
     EXPECT_TRUE(duel->opening_panel_open());
-    EXPECT_EQ(status(), "Selecione uma carta da mão ou uma carta no campo para ver seus detalhes.");
+    EXPECT_FALSE(harness.find("InspectionOverlay"));
+    EXPECT_EQ(status(), before);
 }
 
 // A keyboard player can throw: the first gesture takes the focus, the match view none, and the
