@@ -1,5 +1,6 @@
 #include "collection_fixture.h"
 #include "engine/platform/project_settings.h"
+#include "ui/collection_flow.h"
 
 namespace mirre {
 namespace {
@@ -81,6 +82,55 @@ TEST_F(CollectionRenderTest, NarrowEmbeddedCatalogueKeepsItsToolbarAndColumnsIns
     EXPECT_LE(close->global_rect().end().x, 1024);
     for (const CatalogChoice* cell : catalog->cells())
         EXPECT_LE(cell->global_rect().end().x, 1024) << cell->card_id;
+}
+
+// The overlay's states as the menu shows them: the shelf, the embedded card catalogue, a deck's
+// panel and the delete box over it.
+TEST_F(CollectionRenderTest, CollectionOverlayStates) {
+    const std::string deck = progress->decks.front().id;
+    struct Size {
+        const char* name;
+        bool touch;
+        mv::Vec2 canvas;
+    };
+    const Size sizes[] = {{"desktop", false, {1280, 720}}, {"touch", true, {960, 540}}};
+    for (const Size& size : sizes) {
+        mv::ProjectSettings::get().mobile_preview = size.touch;
+        harness.resize_window(size.canvas);
+        scene->set_size(size.canvas);
+        harness.step();
+        struct State {
+            const char* name;
+            CollectionSnapshot record;
+            bool delete_box;
+        };
+        CollectionSnapshot cards;
+        cards.mode = "ai";
+        cards.catalog = CatalogSnapshot{"cards", "", std::nullopt, false, {}, {}, 2};
+        CollectionSnapshot shelf;
+        shelf.stage = "decks";
+        shelf.mode = "story";
+        CollectionSnapshot detail = shelf;
+        detail.stage = "detail";
+        detail.deck = deck;
+        const State states[] = {{"flow_shelf", shelf, false},
+                                {"flow_cards", cards, false},
+                                {"flow_detail", detail, false},
+                                {"flow_delete", detail, true}};
+        for (const State& state : states) {
+            auto made = std::make_unique<CollectionFlow>();
+            made->restore_state = state.record;
+            CollectionFlow* flow = scene->add_child(std::move(made));
+            settle();
+            if (state.delete_box) {
+                harness.click_control(*flow->find_child_as<mv::Control>("EditDeck"));
+                settle();
+            }
+            snapshot(size.canvas, std::string(state.name) + "_" + size.name);
+            flow->queue_free();
+            harness.step();
+        }
+    }
 }
 
 }  // namespace
