@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/grid_container.h"
 #include "engine/gui/h_slider.h"
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
@@ -543,6 +544,58 @@ TEST_F(MenuTest, ReducedMotionDuringTheIntroShowsTheSidebarAtOnce) {
     audio->set_reduced_motion(true);
     EXPECT_FALSE(m->intro_running());
     EXPECT_FLOAT_EQ(control("MenuLayout")->modulate().a, 1.0f);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// Two size changes merged into one frame: the second rebuild finds nothing open, yet what was
+// open before the first comes back, once.
+TEST_F(MenuTest, TwoSizeChangesInOneFrameReopenWhatWasOpenBefore) {
+    MainMenu* m = open_menu();
+    click("AudioSettings");
+    harness.tree().set_canvas_size({1100, 700});
+    harness.tree().set_canvas_size({1000, 650});
+    harness.step_frames(4);
+    m = menu();
+    ASSERT_NE(m->audio_overlay(), nullptr);
+    int settings = 0;
+    for (const auto& child : m->children())
+        settings += child->name() == "AudioSettingsOverlay";
+    EXPECT_EQ(settings, 1);
+}
+
+// The deck editor takes every cancel; the credits opened over it still hear it first.
+TEST_F(MenuTest, CreditsOverTheDeckEditorTakeTheCancelFirst) {
+    finish_tutorial();
+    MainMenu* m = open_menu();
+    click("Play");
+    click("Mode_ai");
+    click("DeckChoice_" + progress->active_deck_id);
+    click("EditDeck");
+    ASSERT_TRUE(m->editing_from_play_flow());
+    harness.click_control(*control("Credits"));
+    harness.step_frames(3);
+    ASSERT_NE(m->credits_overlay(), nullptr);
+    press_escape();
+    EXPECT_EQ(m->credits_overlay(), nullptr);
+    EXPECT_TRUE(m->editing_from_play_flow()) << "the editor stays open";
+}
+
+TEST_F(MenuTest, TouchSettingsHaveNoDisplayModeHintOrHeadingMark) {
+    mv::ProjectSettings::get().mobile_preview = true;
+    open_menu();
+    click("AudioSettings");
+    EXPECT_FALSE(control("DisplaySection")->is_visible());
+    EXPECT_FALSE(control("KeyboardHint")->is_visible());
+    EXPECT_EQ(control("HeadingMark"), nullptr);
+    EXPECT_EQ(harness.find_as<mv::GridContainer>("SwitchGrid")->columns(), 1);
+    auto* label = harness.find_as<mv::Label>("NavigationLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(dynamic_cast<SidebarAction*>(control("AudioSettings"))->caption, "Ajustes");
 }
 
 }  // namespace
