@@ -26,6 +26,7 @@ constexpr int PERCENT_SIZE = 16;
 constexpr int PERCENT_MIN_SIZE = 8;
 // The bar picture is 1720 wide; its right 70 hold the percentage, the slot left of it the fill.
 constexpr float ART_WIDTH = 1720, FILL_WIDTH = 1650, SLOT_WIDTH = 70;
+constexpr float BAR_TOP = 0.84f, BAR_BOTTOM = 0.96f;
 
 std::shared_ptr<mv::StyleBoxFlat> rounded(mv::Color colour) {
     auto box = std::make_shared<mv::StyleBoxFlat>();
@@ -96,8 +97,8 @@ void LoadingScreen::build() {
     _bar_area->set_mouse_filter(mv::MouseFilter::Ignore);
     _bar_area->set_anchor(mv::Side::Left, 0.12f, true);
     _bar_area->set_anchor(mv::Side::Right, 0.88f, true);
-    _bar_area->set_anchor(mv::Side::Top, 0.84f, true);
-    _bar_area->set_anchor(mv::Side::Bottom, 0.96f, true);
+    _bar_area->set_anchor(mv::Side::Top, BAR_TOP, true);
+    _bar_area->set_anchor(mv::Side::Bottom, BAR_BOTTOM, true);
 
     auto frame = std::make_unique<mv::TextureRect>(mv::load_texture(BAR), "BarFrame");
     frame->set_stretch(mv::TextureRect::Stretch::Scale);
@@ -130,6 +131,13 @@ void LoadingScreen::lay_out_bar() {
                         {std::max(0.0f, w * SLOT_WIDTH / ART_WIDTH - 6), 26}});
     _message->place_at({{0, 38}, {w, 32}});
     _percent->set_font_size(percent_font_size(w));
+    // In a short window the message would fall below the bottom edge (and with it any failure
+    // text): the bar rises just enough to keep it in view.
+    const float message_bottom =
+        size().y * BAR_TOP + 38 + std::max(32.0f, _message->combined_minimum_size().y);
+    const float lift = std::max(0.0f, message_bottom - size().y);
+    _bar_area->set_offset(mv::Side::Top, -lift);
+    _bar_area->set_offset(mv::Side::Bottom, -lift);
 }
 
 void LoadingScreen::request_menu() {
@@ -143,8 +151,10 @@ void LoadingScreen::request_menu() {
 void LoadingScreen::stop_with(const char* message) {
     _stopped = true;
     set_process(false);
-    if (_message)
-        _message->set_text(message);
+    if (!_message)
+        return;
+    _message->set_text(message);
+    lay_out_bar();
 }
 
 void LoadingScreen::_process(double delta) {

@@ -201,7 +201,11 @@ TEST(LoadingScreen, LayoutAndThePercentSizeFollowTheWindow) {
         const auto* area = rig.harness.find_as<mv::Control>("BarArea");
         ASSERT_TRUE(area);
         EXPECT_NEAR(area->global_rect().position.x, canvas.x * 0.12f, 0.5f);
-        EXPECT_NEAR(area->global_rect().position.y, canvas.y * 0.84f, 0.5f);
+        // At 84 % of the height, unless the message would leave the window: then just above.
+        const mv::Rect2 message_on_screen = screen->message_label()->global_rect();
+        EXPECT_LE(message_on_screen.end().y, canvas.y + 0.5f);
+        EXPECT_NEAR(area->global_rect().position.y,
+                    std::min(canvas.y * 0.84f, canvas.y - 38 - message_on_screen.size.y), 0.5f);
         const float w = area->size().x;
         EXPECT_NEAR(w, canvas.x * 0.76f, 0.5f);
         const mv::Rect2 fill = screen->bar_fill()->rect();
