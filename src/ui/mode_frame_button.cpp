@@ -123,6 +123,11 @@ void ModeFrameButton::_size_changed() {
         update_glow();
 }
 
+void ModeFrameButton::_child_order_changed() {
+    mv::Button::_child_order_changed();
+    apply_caption_color();
+}
+
 void ModeFrameButton::_disabled_changed() {
     // A disabled button shows its dimmed plate and nothing else.
     if (_glow)

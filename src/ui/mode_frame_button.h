@@ -83,6 +83,8 @@ public:
 
 protected:
     void _disabled_changed() override;
+    // A caption added after the button entered the screen takes its colour at once.
+    void _child_order_changed() override;
 
 private:
     void refresh_hover();

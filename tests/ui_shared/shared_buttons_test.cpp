@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "engine/gui/label.h"
 #include "engine/render/render_frame.h"
@@ -120,7 +121,7 @@ TEST_P(ModeFrameButtonFade, FadesInAndReversesFromTheCurrentAmount) {
     harness.step_seconds(0.08 - mv::SceneHarness::FRAME);
     const float midway = b->hover_amount();
     // Sine ease-out reaches sin(pi/4) at half time.
-    EXPECT_NEAR(midway, std::sin(M_PI / 4), 0.08);
+    EXPECT_NEAR(midway, std::sin(std::numbers::pi / 4), 0.08);
     move_away();
     EXPECT_LT(b->hover_amount(), midway);
     EXPECT_GT(b->hover_amount(), 0.0f);
@@ -273,6 +274,11 @@ TEST_F(ModeFrameButtonTest, WithoutCaptionOrPicturesNothingBreaks) {
     raw->set_disabled(true);
     harness.step_seconds(0.2);
     EXPECT_EQ(raw->caption(), nullptr);
+    // A caption added later takes the colour of the state at once.
+    auto caption = std::make_unique<mv::Label>("TARDE", ModeFrameButton::CAPTION_NAME);
+    caption->set_font_color({1, 0, 0, 1});
+    raw->add_child(std::move(caption));
+    EXPECT_EQ(raw->caption()->font_color(), ModeFrameButton::DISABLED_TEXT);
 }
 
 // ---- OrnamentalAction ------------------------------------------------------------------------
