@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/image/image.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/image/image.h"
 #include "engine/image/image_cache.h"
 
 namespace mv {
@@ -30,7 +31,11 @@ std::string write_file(const std::string& name, const std::string& bytes) {
 }
 
 TEST(Image, UsedRectBoundsNonTransparentPixels) {
-    struct Case { ImageFormat format; std::vector<std::pair<int, int>> opaque; Rect2i expected; };
+    struct Case {
+        ImageFormat format;
+        std::vector<std::pair<int, int>> opaque;
+        Rect2i expected;
+    };
     const Case cases[] = {
         {ImageFormat::Rgba8, {}, {}},
         {ImageFormat::Rgba8, {{3, 2}}, {3, 2, 1, 1}},
@@ -40,8 +45,10 @@ TEST(Image, UsedRectBoundsNonTransparentPixels) {
     for (const Case& c : cases) {
         Image img(8, 6, c.format);
         // Colour with zero alpha must not count as used.
-        if (c.format == ImageFormat::Rgba8) img.set_pixel(5, 5, {1, 1, 1, 0});
-        for (auto [x, y] : c.opaque) img.set_pixel(x, y, {1, 1, 1, 0.01f});
+        if (c.format == ImageFormat::Rgba8)
+            img.set_pixel(5, 5, {1, 1, 1, 0});
+        for (auto [x, y] : c.opaque)
+            img.set_pixel(x, y, {1, 1, 1, 0.01f});
         EXPECT_EQ(img.used_rect(), c.expected);
     }
 }
@@ -73,7 +80,11 @@ TEST(Image, ResizeNearestKeepsBlocksBilinearBlends) {
 }
 
 TEST(Image, BlitClipsAtEveryEdge) {
-    struct Case { Rect2i src; int dx, dy; std::vector<std::pair<int, int>> painted; };
+    struct Case {
+        Rect2i src;
+        int dx, dy;
+        std::vector<std::pair<int, int>> painted;
+    };
     const Case cases[] = {
         {{0, 0, 2, 2}, 0, 0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
         {{0, 0, 2, 2}, -1, -1, {{0, 0}}},
@@ -88,9 +99,11 @@ TEST(Image, BlitClipsAtEveryEdge) {
         dst.blit(src, c.src, c.dx, c.dy);
         int count = 0;
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x) count += dst.get_pixel(x, y).a > 0 ? 1 : 0;
+            for (int x = 0; x < 3; ++x)
+                count += dst.get_pixel(x, y).a > 0 ? 1 : 0;
         EXPECT_EQ(count, static_cast<int>(c.painted.size()));
-        for (auto [x, y] : c.painted) EXPECT_EQ(dst.get_pixel(x, y).r, 1.0f) << x << "," << y;
+        for (auto [x, y] : c.painted)
+            EXPECT_EQ(dst.get_pixel(x, y).r, 1.0f) << x << "," << y;
     }
 }
 
@@ -139,7 +152,9 @@ TEST(Image, SvgRasterisesAtTheAskedSize) {
     EXPECT_EQ(big->height(), 40);
     EXPECT_GT(big->get_pixel(5, 20).r, 0.9f);
     EXPECT_LT(big->get_pixel(35, 20).a, 0.1f);
-    EXPECT_FALSE(Image::load_svg(write_file("cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" wid"), 10, 10).has_value());
+    EXPECT_FALSE(Image::load_svg(
+                     write_file("cut.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" wid"), 10, 10)
+                     .has_value());
     EXPECT_FALSE(Image::load_svg(kOut + "/missing.svg", 10, 10).has_value());
 }
 
@@ -157,6 +172,83 @@ TEST(ImageCache, SamePathSameIdEvenWhenMissing) {
     EXPECT_NE(missing.id, a.id);
     cache.clear();
     EXPECT_EQ(cache.get(path).id, a.id);
+}
+
+// A palettised PNG written by SDL: grey palettes (what grey PNGs decode to) and coloured ones.
+std::string write_palette_png(const std::string& name, bool grey, bool colour_key) {
+    std::filesystem::create_directories(kOut);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<Uint8>(i);
+        const Uint8 alpha = colour_key && i == 0 ? 0 : 255;
+        colours[i] =
+            grey ? SDL_Color{v, v, v, alpha} : SDL_Color{v, 0, static_cast<Uint8>(255 - i), alpha};
+    }
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
+    if (colour_key)
+        SDL_SetColorKey(s, SDL_TRUE, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(x * 80);
+    SDL_UnlockSurface(s);
+    const std::string path = kOut + "/" + name;
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return path;
+}
+
+TEST(Image, GreyPicturesLoadAsOneChannel) {
+    struct Case {
+        const char* name;
+        bool grey, colour_key;
+        ImageFormat expected;
+    };
+    const Case cases[] = {
+        {"grey.png", true, false, ImageFormat::L8},
+        {"coloured.png", false, false, ImageFormat::Rgba8},
+        {"grey_with_key.png", true, true, ImageFormat::Rgba8},  // transparency needs its alpha
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto img = Image::load(write_palette_png(c.name, c.grey, c.colour_key));
+        ASSERT_TRUE(img.has_value());
+        EXPECT_EQ(img->format(), c.expected);
+        EXPECT_EQ(img->width(), 4);
+        if (c.expected == ImageFormat::L8) {
+            EXPECT_EQ(img->byte_size(), 8u);
+            EXPECT_EQ(img->data()[2], 160);
+            EXPECT_EQ(img->data()[4 + 3], 240);
+        }
+    }
+}
+
+TEST(ImageCache, PreloadedPicturesAreHandedToOneTextureAndPixelReadersKeepTheirs) {
+    ImageCache cache;
+    std::filesystem::create_directories(kOut);
+    const std::string path = kOut + "/preloaded.png";
+    ASSERT_TRUE(checker_2x2().save_png(path));
+    const std::uint64_t start = cache.decode_count();
+
+    ASSERT_TRUE(cache.preload(path));
+    EXPECT_EQ(cache.resident_bytes(), 16u);
+    const auto taken = cache.take_for_texture(path);
+    ASSERT_NE(taken.image, nullptr);
+    EXPECT_EQ(cache.decode_count(), start + 1) << "the preloaded decode was handed over";
+    EXPECT_EQ(cache.resident_bytes(), 0u) << "and is not kept twice";
+    EXPECT_NE(cache.take_for_texture(path).image, nullptr);
+    EXPECT_EQ(cache.decode_count(), start + 2) << "a second texture decodes again";
+
+    // A reader's copy stays, and textures share it.
+    const auto read = cache.get(path);
+    EXPECT_EQ(cache.take_for_texture(path).image.get(), read.image.get());
+    EXPECT_EQ(cache.resident_bytes(), 16u);
+    cache.release(path);
+    EXPECT_EQ(cache.resident_bytes(), 0u);
+    EXPECT_EQ(cache.get(path).id, read.id) << "ids outlive a release";
+    EXPECT_FALSE(cache.preload(kOut + "/nope.png"));
+    EXPECT_EQ(cache.take_for_texture(kOut + "/nope.png").image, nullptr);
 }
 
 // SDL keeps its error text in thread storage that only this frees.

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -33,38 +34,63 @@ struct PrimitiveCase {
 TEST_F(RenderTest, EveryPrimitiveLandsWhereItShould) {
     const float pi = std::numbers::pi_v<float>;
     const PrimitiveCase cases[] = {
-        {"filled rect", [](Canvas& c) { c.draw_rect({10, 10, 20, 10}, kRed); },
+        {"filled rect",
+         [](Canvas& c) {
+             c.draw_rect({10, 10, 20, 10}, kRed);
+         },
          {{11, 11, kRed}, {29, 19, kRed}, {30, 10, kBlack}, {9, 15, kBlack}}},
-        {"outlined rect", [](Canvas& c) { c.draw_rect({10.5f, 10.5f, 30, 30}, kGreen, false, 1.0f); },
+        {"outlined rect",
+         [](Canvas& c) {
+             c.draw_rect({10.5f, 10.5f, 30, 30}, kGreen, false, 1.0f);
+         },
          {{10, 20, kGreen}, {40, 20, kGreen}, {25, 10, kGreen}, {25, 25, kBlack}}},
-        {"thick line", [](Canvas& c) { c.draw_line({5, 32}, {59, 32}, kBlue, 4.0f); },
+        {"thick line",
+         [](Canvas& c) {
+             c.draw_line({5, 32}, {59, 32}, kBlue, 4.0f);
+         },
          {{30, 31, kBlue}, {30, 33, kBlue}, {30, 36, kBlack}, {2, 32, kBlack}}},
-        {"antialiased line fades at its edge", [](Canvas& c) { c.draw_line({5, 32}, {59, 32}, kWhite, 3.0f, true); },
+        {"antialiased line fades at its edge",
+         [](Canvas& c) {
+             c.draw_line({5, 32}, {59, 32}, kWhite, 3.0f, true);
+         },
          {{30, 32, kWhite}, {30, 38, kBlack}}},
-        {"closed polyline", [](Canvas& c) {
+        {"closed polyline",
+         [](Canvas& c) {
              const Vec2 pts[] = {{10, 10}, {50, 10}, {50, 50}, {10, 50}};
              c.draw_polyline(pts, kRed, 2.0f, false, true);
          },
          {{30, 10, kRed}, {50, 30, kRed}, {10, 30, kRed}, {30, 30, kBlack}}},
-        {"polygon with a colour per point", [](Canvas& c) {
+        {"polygon with a colour per point",
+         [](Canvas& c) {
              const Vec2 pts[] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
              const Color cols[] = {kRed, kRed, kBlue, kBlue};
              c.draw_polygon(pts, cols);
          },
          {{32, 1, {1, 0, 0, 1}}, {32, 62, {0, 0, 1, 1}}, {32, 32, {0.5f, 0, 0.5f, 1}}}},
-        {"concave polygon", [](Canvas& c) {
+        {"concave polygon",
+         [](Canvas& c) {
              // An L: the notch at the top right must stay empty.
              const Vec2 pts[] = {{10, 10}, {30, 10}, {30, 40}, {50, 40}, {50, 54}, {10, 54}};
              c.draw_colored_polygon(pts, kGreen);
          },
          {{20, 20, kGreen}, {45, 48, kGreen}, {45, 20, kBlack}}},
-        {"filled circle", [](Canvas& c) { c.draw_circle({32, 32}, 20, kRed); },
+        {"filled circle",
+         [](Canvas& c) {
+             c.draw_circle({32, 32}, 20, kRed);
+         },
          {{32, 32, kRed}, {32, 14, kRed}, {12, 12, kBlack}, {32, 55, kBlack}}},
-        {"circle outline", [](Canvas& c) { c.draw_circle({32, 32}, 20, kGreen, false, 2.0f); },
+        {"circle outline",
+         [](Canvas& c) {
+             c.draw_circle({32, 32}, 20, kGreen, false, 2.0f);
+         },
          {{52, 32, kGreen}, {32, 32, kBlack}}},
-        {"arc", [=](Canvas& c) { c.draw_arc({32, 32}, 20, 0, pi, 24, kBlue, 3.0f); },
+        {"arc",
+         [=](Canvas& c) {
+             c.draw_arc({32, 32}, 20, 0, pi, 24, kBlue, 3.0f);
+         },
          {{32, 52, kBlue}, {32, 12, kBlack}}},
-        {"flat box with border and round corners", [](Canvas& c) {
+        {"flat box with border and round corners",
+         [](Canvas& c) {
              FlatBox box;
              box.fill = kBlue;
              box.border = kWhite;
@@ -74,7 +100,8 @@ TEST_F(RenderTest, EveryPrimitiveLandsWhereItShould) {
              c.draw_flat_box({8, 8, 48, 48}, box);
          },
          {{32, 32, kBlue}, {32, 9, kWhite}, {9, 9, kBlack}, {55, 32, kWhite}}},
-        {"bevelled corners", [](Canvas& c) {
+        {"bevelled corners",
+         [](Canvas& c) {
              FlatBox box;
              box.fill = kGreen;
              box.set_radius(16);
@@ -83,12 +110,14 @@ TEST_F(RenderTest, EveryPrimitiveLandsWhereItShould) {
              c.draw_flat_box({8, 8, 48, 48}, box);
          },
          {{12, 12, kBlack}, {20, 20, kGreen}, {32, 9, kGreen}}},
-        {"transform: rotated and scaled", [=](Canvas& c) {
+        {"transform: rotated and scaled",
+         [=](Canvas& c) {
              c.set_transform({32, 32}, pi / 4, {2, 2});
              c.draw_rect({-5, -5, 10, 10}, kRed);
          },
          {{32, 32, kRed}, {32, 20, kRed}, {22, 22, kBlack}}},
-        {"gradient stretched over a rect", [](Canvas& c) {
+        {"gradient stretched over a rect",
+         [](Canvas& c) {
              Gradient g{{{0.0f, kRed}, {1.0f, kBlue}}};
              c.draw_gradient({0, 0, 64, 64}, g);
          },
@@ -101,8 +130,10 @@ TEST_F(RenderTest, EveryPrimitiveLandsWhereItShould) {
         add(pc.draw);
         const Image img = render();
         ASSERT_FALSE(img.empty());
-        img.save_png(testing_support::output_dir() + "/primitive_" + std::string(pc.name).substr(0, 12) + ".png");
-        for (const Probe& p : pc.probes) EXPECT_TRUE(near_color(img, p.x, p.y, p.want, 0.1f));
+        img.save_png(testing_support::output_dir() + "/primitive_" +
+                     std::string(pc.name).substr(0, 12) + ".png");
+        for (const Probe& p : pc.probes)
+            EXPECT_TRUE(near_color(img, p.x, p.y, p.want, 0.1f));
     }
 }
 
@@ -122,7 +153,8 @@ Image frame_texture() {
     Image img(12, 12);
     img.fill(kRed);
     for (int y = 4; y < 8; ++y)
-        for (int x = 4; x < 8; ++x) img.set_pixel(x, y, kGreen);
+        for (int x = 4; x < 8; ++x)
+            img.set_pixel(x, y, kGreen);
     return img;
 }
 
@@ -135,7 +167,8 @@ TEST_F(RenderTest, NineSliceKeepsCornersByPixelsAndByRatios) {
     };
     const Case cases[] = {
         {"pixels", NineSlice::pixels(4, 4, 4, 4), 4},
-        {"ratios", NineSlice::ratios({12, 12}, 1.0f / 3, 1.0f / 3, 1.0f / 3, 1.0f / 3, 10, 10, 10, 10), 10},
+        {"ratios",
+         NineSlice::ratios({12, 12}, 1.0f / 3, 1.0f / 3, 1.0f / 3, 1.0f / 3, 10, 10, 10, 10), 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +259,8 @@ TEST_F(RenderTest, PortugueseTextWithOutlineAndShadow) {
     // The accents sit above the capitals' height: something is drawn above y = 12.
     int above = 0;
     for (int x = 0; x < 160; ++x)
-        for (int y = 0; y < 12; ++y) above += img.get_pixel(x, y).r > 0.5f;
+        for (int y = 0; y < 12; ++y)
+            above += img.get_pixel(x, y).r > 0.5f;
     EXPECT_GT(above, 0);
 }
 
@@ -258,7 +292,8 @@ TEST_F(RenderTest, ShaderParametersAndDefaults) {
     const Image img = render();
     EXPECT_TRUE(near_color(img, 16, 32, kRed));
     // mix(blue, green, 0.5) inverted
-    EXPECT_TRUE(near_color(img, 48, 32, {1, 0.5f, 0.5f, 0}, 0.08f) || near_color(img, 48, 32, {1, 0.5f, 0.5f, 1}, 0.08f));
+    EXPECT_TRUE(near_color(img, 48, 32, {1, 0.5f, 0.5f, 0}, 0.08f) ||
+                near_color(img, 48, 32, {1, 0.5f, 0.5f, 1}, 0.08f));
 }
 
 TEST_F(RenderTest, ArrayUniformsReachEveryElement) {
@@ -281,7 +316,8 @@ void main() {
     ASSERT_TRUE(material->set_parameter("colours", colours));
     ASSERT_TRUE(material->set_parameter("strengths", strengths));
     ASSERT_TRUE(material->set_parameter("count", 7));
-    EXPECT_FALSE(material->set_parameter("strengths", std::vector<float>(9, 1.0f)));  // longer than declared
+    EXPECT_FALSE(
+        material->set_parameter("strengths", std::vector<float>(9, 1.0f)));  // longer than declared
     Image white(1, 1);
     white.fill(kWhite);
     const TextureRef tex = Texture::from_image(white);
@@ -296,7 +332,8 @@ void main() {
 }
 
 TEST_F(RenderTest, BrokenProgramDrawsPlainlyAndIsReported) {
-    const auto program = ShaderProgram::from_source("test/broken", "void main() { FRAG_COLOR = oops; }");
+    const auto program =
+        ShaderProgram::from_source("test/broken", "void main() { FRAG_COLOR = oops; }");
     auto material = std::make_shared<ShaderMaterial>(program);
     add([](Canvas& c) { c.draw_rect({0, 0, 64, 64}, kGreen); })->set_material(material);
     const std::size_t before = gl_->backend().program_errors().size();
@@ -315,7 +352,9 @@ TEST_F(RenderTest, BrokenProgramDrawsPlainlyAndIsReported) {
 TEST_F(RenderTest, RenderTargetDrawnByAnotherItem) {
     auto* rt = scene_->make_child<RenderTarget>("CardTurn", Vec2{32, 32});
     rt->make_child<testing_support::DrawItem>([](Canvas& c) { c.draw_circle({16, 16}, 14, kRed); });
-    auto* inner = rt->make_child<testing_support::DrawItem>([](Canvas& c) { c.draw_rect({0, 0, 4, 4}, kGreen); });
+    auto* inner = rt->make_child<testing_support::DrawItem>([](Canvas& c) {
+        c.draw_rect({0, 0, 4, 4}, kGreen);
+    });
     add([rt](Canvas& c) { c.draw_texture_rect(rt->texture(), {0, 0, 64, 64}); });
     Image img = render();
     EXPECT_TRUE(near_color(img, 32, 32, kRed));
@@ -337,7 +376,8 @@ TEST_F(RenderTest, RenderTargetDrawnByAnotherItem) {
 TEST_F(RenderTest, ScreenCopyBlurredUnderALayer) {
     // One-pixel stripes on the base canvas; a layer above blurs the left half of what it sees.
     add([](Canvas& c) {
-        for (int x = 0; x < 64; x += 2) c.draw_rect({static_cast<float>(x), 0, 1, 64}, kWhite);
+        for (int x = 0; x < 64; x += 2)
+            c.draw_rect({static_cast<float>(x), 0, 1, 64}, kWhite);
     });
     auto* layer = scene_->make_child<CanvasLayer>(10, "Overlay");
     const auto blur = ShaderProgram::from_source("test/blur", R"(
@@ -348,10 +388,13 @@ void main() {
     FRAG_COLOR = vec4((sum / 5.0).rgb, 1.0);
 }
 )");
-    auto* shade = layer->make_child<testing_support::DrawItem>([](Canvas& c) { c.draw_rect({0, 0, 32, 64}, kWhite); });
+    auto* shade = layer->make_child<testing_support::DrawItem>([](Canvas& c) {
+        c.draw_rect({0, 0, 32, 64}, kWhite);
+    });
     shade->set_material(std::make_shared<ShaderMaterial>(blur));
     const Image img = render();
-    for (int x = 8; x < 12; ++x) EXPECT_TRUE(near_color(img, x, 30, {0.5f, 0.5f, 0.5f, 1}, 0.15f)) << x;
+    for (int x = 8; x < 12; ++x)
+        EXPECT_TRUE(near_color(img, x, 30, {0.5f, 0.5f, 0.5f, 1}, 0.15f)) << x;
     EXPECT_TRUE(near_color(img, 40, 30, kWhite));
     EXPECT_TRUE(near_color(img, 41, 30, kBlack));
 }
@@ -389,7 +432,12 @@ TEST_F(RenderTest, LayersByLevelThenZThenTreeOrder) {
 TEST_F(RenderTest, HiddenItemsAndModulateFollowTheTree) {
     auto* parent = add([](Canvas& c) { c.draw_rect({0, 0, 32, 32}, kWhite); });
     parent->set_modulate({1, 0, 0, 1});
-    add([](Canvas& c) { c.draw_rect({32, 0, 32, 32}, kWhite); }, parent)->set_self_modulate({0, 1, 1, 1});
+    add(
+        [](Canvas& c) {
+            c.draw_rect({32, 0, 32, 32}, kWhite);
+        },
+        parent)
+        ->set_self_modulate({0, 1, 1, 1});
     auto* hidden = add([](Canvas& c) { c.draw_rect({0, 32, 64, 32}, kWhite); });
     hidden->hide();
     const Image img = render();
@@ -405,6 +453,55 @@ TEST_F(RenderTest, HighDpiDrawsCanvasUnitsAtPixelResolution) {
     ASSERT_EQ(img.width(), 64);
     EXPECT_TRUE(near_color(img, 30, 30, kRed));
     EXPECT_TRUE(near_color(img, 34, 34, kBlack));
+}
+
+TEST_F(RenderTest, APictureOverTheTextureLimitIsDownsampledAndItsRegionsStillLineUp) {
+    // Left half red, right half blue; 64 wide against a limit of 16.
+    Image wide(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            wide.set_pixel(x, y, x < 32 ? kRed : kBlue);
+    const TextureRef tex = Texture::from_image(wide);
+    gl_->backend().set_max_texture_size(16);
+    add([&](Canvas& c) {
+        c.draw_texture_rect_region(tex, {0, 0, 32, 64}, {32, 0, 32, 32});
+        c.draw_texture_rect_region(tex, {32, 0, 32, 64}, {0, 0, 32, 32});
+    });
+    const Image img = render();
+    gl_->backend().set_max_texture_size(INT_MAX);
+    EXPECT_EQ(tex->size(), Vec2(64, 32)) << "the texture keeps its source size";
+    EXPECT_TRUE(near_color(img, 16, 32, kBlue));
+    EXPECT_TRUE(near_color(img, 48, 32, kRed));
+}
+
+TEST_F(RenderTest, APathTextureLeavesItsPixelsToTheGpuAndDecodesAgainForReaders) {
+    const std::string path = testing_support::output_dir() + "/fixture_red_4x4.png";
+    Image red(4, 4);
+    red.fill(kRed);
+    ASSERT_TRUE(red.save_png(path));
+    release_texture(path);
+    const TextureRef tex = load_texture(path);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->holds_pixels());
+    add([&](Canvas& c) { c.draw_texture_rect(tex, {0, 0, 64, 64}); });
+    EXPECT_TRUE(near_color(render(), 32, 32, kRed));
+    EXPECT_FALSE(tex->holds_pixels()) << "once uploaded only the GPU holds it";
+    const auto pixels = tex->image();
+    ASSERT_NE(pixels, nullptr) << "pixel readers still get the picture";
+    EXPECT_EQ(*pixels, red);
+    EXPECT_EQ(load_texture(path), tex);
+    release_texture(path);
+    EXPECT_NE(load_texture(path), tex) << "a released path loads afresh";
+    release_texture(path);
+}
+
+TEST_F(RenderTest, AOneChannelPictureSamplesAsWhiteWithItsLevelAsAlpha) {
+    Image mask(4, 4, ImageFormat::L8);
+    for (int i = 0; i < 16; ++i)
+        mask.data()[i] = 128;
+    const TextureRef tex = Texture::from_image(mask);
+    add([&](Canvas& c) { c.draw_texture_rect(tex, {0, 0, 64, 64}); });
+    EXPECT_TRUE(near_color(render(), 32, 32, {0.5f, 0.5f, 0.5f, 1}));
 }
 
 TEST_F(RenderTest, MissingTextureDrawsNothingAndNeverCrashes) {
@@ -429,7 +526,10 @@ namespace {
 TEST_F(RenderTest, SnapshotOfARegisteredSceneAfterFrames) {
     class Blinker : public testing_support::DrawItem {
     public:
-        Blinker() : DrawItem([this](Canvas& c) { c.draw_rect({0, 0, 32, 32}, frames_ >= 3 ? kGreen : kRed); }) {
+        Blinker()
+            : DrawItem([this](Canvas& c) {
+                  c.draw_rect({0, 0, 32, 32}, frames_ >= 3 ? kGreen : kRed);
+              }) {
             set_process(true);
         }
         void _process(double) override {
@@ -466,7 +566,8 @@ TEST_F(RenderTest, GlyphsAddedLaterReachTheGpu) {
     auto lit = [](const Image& img, int x0, int x1) {
         int n = 0;
         for (int y = 0; y < img.height(); ++y)
-            for (int x = x0; x < x1; ++x) n += img.get_pixel(x, y).r > 0.5f;
+            for (int x = x0; x < x1; ++x)
+                n += img.get_pixel(x, y).r > 0.5f;
         return n;
     };
     auto* item = add([&](Canvas& c) { c.draw_string(*first, {2, 40}, "Mão", {}); });
@@ -488,10 +589,14 @@ namespace {
 
 // A program over a plain rect (or a white-texture rect) sees UV run 0..1 across it.
 TEST_F(RenderTest, ProgramsOverPlainRectsGetUvAcrossTheRect) {
-    const auto ramp = ShaderProgram::from_source("test/uv", "void main() { FRAG_COLOR = vec4(UV.x, UV.y, 0.0, 1.0); }");
-    add([](Canvas& c) { c.draw_rect({0, 0, 64, 32}, kWhite); })->set_material(std::make_shared<ShaderMaterial>(ramp));
-    add([](Canvas& c) { c.draw_texture_rect(white_texture(), {0, 32, 64, 32}); })
-        ->set_material(std::make_shared<ShaderMaterial>(ramp));
+    const auto ramp = ShaderProgram::from_source(
+        "test/uv", "void main() { FRAG_COLOR = vec4(UV.x, UV.y, 0.0, 1.0); }");
+    add([](Canvas& c) {
+        c.draw_rect({0, 0, 64, 32}, kWhite);
+    })->set_material(std::make_shared<ShaderMaterial>(ramp));
+    add([](Canvas& c) {
+        c.draw_texture_rect(white_texture(), {0, 32, 64, 32});
+    })->set_material(std::make_shared<ShaderMaterial>(ramp));
     const Image img = render();
     for (int y : {8, 40}) {
         EXPECT_LT(img.get_pixel(1, y).r, 0.05f);

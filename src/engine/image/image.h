@@ -23,15 +23,22 @@ struct Rect2i {
 
 // A colour as bytes R, G, B, A in memory order (little-endian word).
 inline std::uint32_t pack_rgba8(const Color& c) {
-    auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto b = [](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
 
 inline Color lerp_color(const Color& a, const Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 enum class ImageFormat { Rgba8, L8 };
+
+// Frees what decoding left in the calling thread's storage (the decoder's error text); worker
+// threads call it before they end.
+void release_decoder_thread_state();
 enum class ResizeFilter { Nearest, Bilinear };
 
 // A CPU-side picture: tightly packed rows, top row first. RGBA8 is straight (not premultiplied)
@@ -42,7 +49,8 @@ public:
     Image(int width, int height, ImageFormat format = ImageFormat::Rgba8);
 
     // PNG (or anything SDL_image decodes) from a file or from memory; SVG files are rasterised at
-    // their own size. Missing or corrupt data gives nullopt, never a partial image.
+    // their own size. Grey pictures without transparency (masks, depth maps) load as L8, the rest
+    // as RGBA8. Missing or corrupt data gives nullopt, never a partial image.
     static std::optional<Image> load(const std::string& path);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // An SVG rasterised at width × height (0 for one of them keeps the aspect ratio).

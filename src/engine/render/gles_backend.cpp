@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace mv {
@@ -27,16 +29,22 @@ void main() {
 }
 )";
 
-constexpr const char* kDefaultFragment = "void main() { FRAG_COLOR = texture(TEXTURE, UV) * COLOR; }\n";
+constexpr const char* kDefaultFragment =
+    "void main() { FRAG_COLOR = texture(TEXTURE, UV) * COLOR; }\n";
 
 std::string shader_log(GLuint object, bool program) {
     GLint len = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
     std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
-    if (program) glGetProgramInfoLog(object, len, nullptr, log.data());
-    else glGetShaderInfoLog(object, len, nullptr, log.data());
-    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    if (program)
+        glGetProgramInfoLog(object, len, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, len, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n'))
+        log.pop_back();
     return log;
 }
 
@@ -57,8 +65,10 @@ GLuint compile(GLenum type, const std::string& source, std::string* error) {
 
 GLuint link(const std::string& fragment_code, std::string* error) {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return 0;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, std::string(ShaderProgram::preamble()) + fragment_code, error);
+    if (!vs)
+        return 0;
+    GLuint fs =
+        compile(GL_FRAGMENT_SHADER, std::string(ShaderProgram::preamble()) + fragment_code, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -90,7 +100,8 @@ struct GlesBackend::GpuTexture {
     int width = 0, height = 0;
     std::weak_ptr<Texture> owner;
     ~GpuTexture() {
-        if (id) glDeleteTextures(1, &id);
+        if (id)
+            glDeleteTextures(1, &id);
     }
 };
 
@@ -101,17 +112,22 @@ struct GlesBackend::Target {
     std::weak_ptr<Texture> owner;
     bool drawn = false;
     ~Target() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (texture) glDeleteTextures(1, &texture);
+        if (fbo)
+            glDeleteFramebuffers(1, &fbo);
+        if (texture)
+            glDeleteTextures(1, &texture);
     }
     void resize(int w, int h) {
         w = std::max(1, w);
         h = std::max(1, h);
-        if (w == width && h == height && fbo) return;
-        if (!texture) glGenTextures(1, &texture);
+        if (w == width && h == height && fbo)
+            return;
+        if (!texture)
+            glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        if (!fbo) glGenFramebuffers(1, &fbo);
+        if (!fbo)
+            glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         width = w;
@@ -132,21 +148,28 @@ struct GlesBackend::Program {
     std::vector<Param> params;
     ShaderProgramRef source;
     ~Program() {
-        if (id) glDeleteProgram(id);
+        if (id)
+            glDeleteProgram(id);
     }
 };
 
 std::unique_ptr<GlesBackend> GlesBackend::create(std::string* error) {
     std::unique_ptr<GlesBackend> b(new GlesBackend());
-    if (!b->init(error)) return nullptr;
+    if (!b->init(error))
+        return nullptr;
     return b;
 }
 
 bool GlesBackend::init(std::string* error) {
+    set_max_texture_size(INT_MAX);
+#ifdef __EMSCRIPTEN__
+    swizzle_supported_ = false;  // WebGL2 has no texture swizzle
+#endif
     std::string why;
     default_program_ = link(kDefaultFragment, &why);
     if (!default_program_) {
-        if (error) *error = "the default program does not build: " + why;
+        if (error)
+            *error = "the default program does not build: " + why;
         return false;
     }
     default_canvas_size_loc_ = glGetUniformLocation(default_program_, "u_canvas_size");
@@ -160,9 +183,12 @@ bool GlesBackend::init(std::string* error) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glGenSamplers(4, samplers_);
     for (int i = 0; i < 4; ++i) {
         const GLint filter = (i % 2) ? GL_NEAREST : GL_LINEAR;
@@ -183,15 +209,21 @@ GlesBackend::~GlesBackend() {
     programs_.clear();
     screen_.reset();
     screen_copy_.reset();
-    if (default_program_) glDeleteProgram(default_program_);
-    if (samplers_[0]) glDeleteSamplers(4, samplers_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ibo_) glDeleteBuffers(1, &ibo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (default_program_)
+        glDeleteProgram(default_program_);
+    if (samplers_[0])
+        glDeleteSamplers(4, samplers_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (ibo_)
+        glDeleteBuffers(1, &ibo_);
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
 }
 
 unsigned GlesBackend::texture_for(const TextureRef& texture) {
-    if (!texture) return texture_for(white_texture());
+    if (!texture)
+        return texture_for(white_texture());
     if (texture->kind() == Texture::Kind::RenderTarget) {
         auto it = targets_.find(texture->id());
         return it != targets_.end() ? it->second->texture : texture_for(white_texture());
@@ -201,34 +233,67 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         slot = std::make_unique<GpuTexture>();
         slot->owner = texture;
     }
-    if (slot->revision != texture->revision() && texture->image()) {
-        const Image* img = texture->image().get();
-        const auto [top, bottom] = texture->take_changed_rows();
-        // Glyphs added to an atlas page: only the rows they touched.
-        if (slot->id && slot->width == img->width() && slot->height == img->height() &&
-            img->format() == ImageFormat::Rgba8 && bottom > top && (bottom - top) < img->height()) {
-            glBindTexture(GL_TEXTURE_2D, slot->id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, img->width(), bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                            img->data() + static_cast<std::size_t>(top) * img->width() * 4);
-            slot->revision = texture->revision();
-            return slot->id;
-        }
-        Image converted;
-        if (img->format() != ImageFormat::Rgba8) {
-            converted = img->converted(ImageFormat::Rgba8);
-            img = &converted;
-        }
-        if (!slot->id) glGenTextures(1, &slot->id);
+    if (slot->revision == texture->revision())
+        return slot->id;
+    const std::shared_ptr<const Image> pixels = texture->pixels_for_upload();
+    if (!pixels || pixels->empty())
+        return slot->id;
+    const Image* img = pixels.get();
+    const auto [top, bottom] = texture->take_changed_rows();
+    // Glyphs added to an atlas page: only the rows they touched.
+    if (slot->id && slot->width == img->width() && slot->height == img->height() &&
+        img->format() == ImageFormat::Rgba8 && bottom > top && (bottom - top) < img->height()) {
         glBindTexture(GL_TEXTURE_2D, slot->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, img->width(), bottom - top, GL_RGBA,
+                        GL_UNSIGNED_BYTE,
+                        img->data() + static_cast<std::size_t>(top) * img->width() * 4);
+        slot->revision = texture->revision();
+        return slot->id;
+    }
+    // Larger than the driver takes (WebGL2 promises only 2048): a smaller copy, sampled by the
+    // same 0..1 coordinates, so regions in picture pixels still land where they should.
+    Image smaller;
+    if (img->width() > max_texture_size_ || img->height() > max_texture_size_) {
+        const float scale = static_cast<float>(max_texture_size_) /
+                            static_cast<float>(std::max(img->width(), img->height()));
+        smaller = img->resized(std::max(1, static_cast<int>(img->width() * scale)),
+                               std::max(1, static_cast<int>(img->height() * scale)),
+                               ResizeFilter::Bilinear);
+        img = &smaller;
+    }
+    if (!slot->id)
+        glGenTextures(1, &slot->id);
+    glBindTexture(GL_TEXTURE_2D, slot->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Image expanded;
+    if (img->format() == ImageFormat::L8 && swizzle_supported_) {
+        // One channel on the GPU too, sampled as (1, 1, 1, L) like the expanded form.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width(), img->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, img->data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        if (img->format() != ImageFormat::Rgba8) {
+            expanded = img->converted(ImageFormat::Rgba8);
+            img = &expanded;
+        }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width(), img->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, img->data());
-        slot->revision = texture->revision();
-        slot->width = img->width();
-        slot->height = img->height();
     }
+    slot->revision = texture->revision();
+    slot->width = img->width();
+    slot->height = img->height();
+    texture->uploaded();
     return slot->id;
+}
+
+void GlesBackend::set_max_texture_size(int size) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    max_texture_size_ = std::max(1, limit > 0 ? std::min(size, static_cast<int>(limit)) : size);
 }
 
 GlesBackend::Target& GlesBackend::target_for(const TextureRef& texture, Vec2 pixel_size) {
@@ -246,13 +311,15 @@ GlesBackend::Target& GlesBackend::target_for(const TextureRef& texture, Vec2 pix
 }
 
 bool GlesBackend::prepare_program(const ShaderProgramRef& program) {
-    if (!program) return false;
+    if (!program)
+        return false;
     ShaderMaterial probe(program);
     return program_for(&probe) != nullptr;
 }
 
 GlesBackend::Program* GlesBackend::program_for(const ShaderMaterial* material) {
-    if (!material || !material->program()) return nullptr;
+    if (!material || !material->program())
+        return nullptr;
     const ShaderProgramRef& source = material->program();
     auto& slot = programs_[source->id()];
     if (!slot) {
@@ -265,7 +332,8 @@ GlesBackend::Program* GlesBackend::program_for(const ShaderMaterial* material) {
             slot->id = link(source->code(), &error);
         }
         if (!slot->id) {
-            if (!source->failed()) source->set_error(error);
+            if (!source->failed())
+                source->set_error(error);
             const std::string message = "shader program " + source->name() + ": " + error;
             std::fprintf(stderr, "%s\n", message.c_str());
             program_errors_.push_back(message);
@@ -299,12 +367,14 @@ void GlesBackend::copy_screen(const Target& target) {
     screen_copy_->drawn = true;
 }
 
-void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target& target, float time) {
+void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target& target,
+                       float time) {
     const DrawState& s = op.state;
     Program* program = program_for(s.material.get());
     const GLuint id = program ? program->id : default_program_;
     glUseProgram(id);
-    glUniform2f(program ? program->canvas_size : default_canvas_size_loc_, pass.canvas_size.x, pass.canvas_size.y);
+    glUniform2f(program ? program->canvas_size : default_canvas_size_loc_, pass.canvas_size.x,
+                pass.canvas_size.y);
 
     const int sampler = (s.filter == TextureFilter::Nearest ? 1 : 0) + (s.repeat ? 2 : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -313,19 +383,24 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
     glUniform1i(program ? program->texture : default_texture_loc_, 0);
     if (program) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, screen_copy_->drawn ? screen_copy_->texture : texture_for(white_texture()));
+        glBindTexture(GL_TEXTURE_2D,
+                      screen_copy_->drawn ? screen_copy_->texture : texture_for(white_texture()));
         glBindSampler(1, samplers_[0]);
         glUniform1i(program->screen_texture, 1);
         glUniform1f(program->time, time);
         const Vec2 ts = s.texture ? s.texture->size() : Vec2{1, 1};
-        glUniform2f(program->texture_pixel_size, ts.x > 0 ? 1.0f / ts.x : 1.0f, ts.y > 0 ? 1.0f / ts.y : 1.0f);
+        glUniform2f(program->texture_pixel_size, ts.x > 0 ? 1.0f / ts.x : 1.0f,
+                    ts.y > 0 ? 1.0f / ts.y : 1.0f);
         glUniform2f(program->screen_pixel_size, 1.0f / target.width, 1.0f / target.height);
         std::vector<float>& values = uniform_floats_;
         for (const Program::Param& p : program->params) {
-            if (p.location < 0) continue;  // declared but optimised away
+            if (p.location < 0)
+                continue;  // declared but optimised away
             const ShaderValue* v = s.material->parameter(p.decl->name);
             if (p.decl->type == ShaderParamType::Sampler2D) {
-                TextureRef tex = v && std::holds_alternative<TextureRef>(*v) ? std::get<TextureRef>(*v) : nullptr;
+                TextureRef tex = v && std::holds_alternative<TextureRef>(*v)
+                                     ? std::get<TextureRef>(*v)
+                                     : nullptr;
                 glActiveTexture(GL_TEXTURE0 + p.unit);
                 glBindTexture(GL_TEXTURE_2D, texture_for(tex));
                 glBindSampler(p.unit, samplers_[0]);
@@ -335,32 +410,47 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
             values.clear();
             if (!v || !shader_value_components(*p.decl, *v, &values)) {
                 values = p.decl->default_value;
-                values.resize(static_cast<std::size_t>(component_count(p.decl->type)) * std::max(1, p.decl->array_size), 0.0f);
+                values.resize(static_cast<std::size_t>(component_count(p.decl->type)) *
+                                  std::max(1, p.decl->array_size),
+                              0.0f);
             }
             const GLsizei count = std::max(1, p.decl->array_size);
             switch (p.decl->type) {
-                case ShaderParamType::Float: glUniform1fv(p.location, count, values.data()); break;
-                case ShaderParamType::Vec2: glUniform2fv(p.location, count, values.data()); break;
-                case ShaderParamType::Vec3: glUniform3fv(p.location, count, values.data()); break;
-                case ShaderParamType::Vec4: glUniform4fv(p.location, count, values.data()); break;
+                case ShaderParamType::Float:
+                    glUniform1fv(p.location, count, values.data());
+                    break;
+                case ShaderParamType::Vec2:
+                    glUniform2fv(p.location, count, values.data());
+                    break;
+                case ShaderParamType::Vec3:
+                    glUniform3fv(p.location, count, values.data());
+                    break;
+                case ShaderParamType::Vec4:
+                    glUniform4fv(p.location, count, values.data());
+                    break;
                 case ShaderParamType::Int:
                 case ShaderParamType::Bool: {
                     std::vector<int>& ints = uniform_ints_;
                     ints.resize(values.size());
-                    for (std::size_t i = 0; i < values.size(); ++i) ints[i] = static_cast<GLint>(std::lround(values[i]));
+                    for (std::size_t i = 0; i < values.size(); ++i)
+                        ints[i] = static_cast<GLint>(std::lround(values[i]));
                     glUniform1iv(p.location, count, ints.data());
                     break;
                 }
-                case ShaderParamType::Sampler2D: break;
+                case ShaderParamType::Sampler2D:
+                    break;
             }
         }
         glActiveTexture(GL_TEXTURE0);
     }
 
     const bool premultiplied = s.texture && s.texture->premultiplied;
-    if (s.blend == BlendMode::Add) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else if (premultiplied) glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (s.blend == BlendMode::Add)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else if (premultiplied)
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (s.scissor) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(s.scissor->x, s.scissor->y, s.scissor->w, s.scissor->h);
@@ -368,7 +458,8 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
         glDisable(GL_SCISSOR_TEST);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.index_count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(op.first_index) * sizeof(std::uint32_t)));
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(op.first_index) *
+                                           sizeof(std::uint32_t)));
     ++draw_calls_;
 }
 
@@ -384,27 +475,34 @@ void GlesBackend::render(const RenderFrame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.width, target.height);
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(pass.clear_color.r, pass.clear_color.g, pass.clear_color.b, pass.clear_color.a);
+        glClearColor(pass.clear_color.r, pass.clear_color.g, pass.clear_color.b,
+                     pass.clear_color.a);
         glClear(GL_COLOR_BUFFER_BIT);
         target.drawn = true;
         screen_copy_->drawn = false;
-        if (pass.indices.empty()) continue;
+        if (pass.indices.empty())
+            continue;
         const std::size_t vbytes = pass.vertices.size() * sizeof(Vertex);
         const std::size_t ibytes = pass.indices.size() * sizeof(std::uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         if (vbytes > vbo_capacity_) {
             vbo_capacity_ = vbytes * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr,
+                         GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), pass.vertices.data());
         if (ibytes > ibo_capacity_) {
             ibo_capacity_ = ibytes * 2;
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibo_capacity_), nullptr, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibo_capacity_), nullptr,
+                         GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), pass.indices.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes),
+                        pass.indices.data());
         for (const RenderOp& op : pass.ops) {
-            if (op.kind == RenderOp::Kind::ScreenCopy) copy_screen(target);
-            else if (op.index_count > 0) draw(pass, op, target, frame.time);
+            if (op.kind == RenderOp::Kind::ScreenCopy)
+                copy_screen(target);
+            else if (op.index_count > 0)
+                draw(pass, op, target, frame.time);
         }
     }
     glDisable(GL_SCISSOR_TEST);
@@ -412,7 +510,8 @@ void GlesBackend::render(const RenderFrame& frame) {
 }
 
 void GlesBackend::present(Vec2 window_pixels) {
-    if (!screen_->fbo) return;
+    if (!screen_->fbo)
+        return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -434,14 +533,17 @@ Image read_fbo(GLuint fbo, int w, int h) {
 }  // namespace
 
 Image GlesBackend::read_screen() const {
-    if (!screen_->fbo || !screen_->drawn) return {};
+    if (!screen_->fbo || !screen_->drawn)
+        return {};
     return read_fbo(screen_->fbo, screen_->width, screen_->height);
 }
 
 Image GlesBackend::read_texture(const TextureRef& target) const {
-    if (!target) return {};
+    if (!target)
+        return {};
     auto it = targets_.find(target->id());
-    if (it == targets_.end() || !it->second->drawn) return {};
+    if (it == targets_.end() || !it->second->drawn)
+        return {};
     return read_fbo(it->second->fbo, it->second->width, it->second->height);
 }
 

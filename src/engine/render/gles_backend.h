@@ -32,6 +32,11 @@ public:
     // Compiles a program now (for tests and warm-up); false when it cannot be used.
     bool prepare_program(const ShaderProgramRef& program);
 
+    // Pictures wider or taller than this are uploaded downsampled to fit (textures keep their
+    // source size). The driver's GL_MAX_TEXTURE_SIZE by default; lower it to try small limits.
+    void set_max_texture_size(int size);
+    int max_texture_size() const { return max_texture_size_; }
+
 private:
     GlesBackend() = default;
     struct GpuTexture;
@@ -58,6 +63,8 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> programs_;
     std::vector<std::string> program_errors_;
     int draw_calls_ = 0;
+    int max_texture_size_ = 2048;
+    bool swizzle_supported_ = true;
     // Reused for every material parameter so drawing allocates nothing once warmed up.
     std::vector<float> uniform_floats_;
     std::vector<int> uniform_ints_;

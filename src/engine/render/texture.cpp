@@ -37,28 +37,76 @@ void Texture::set_image(std::shared_ptr<const Image> image) {
     ++revision_;
 }
 
+std::shared_ptr<const Image> Texture::image() const {
+    if (image_ || source_path_.empty())
+        return image_;
+    ImageCache& cache = ImageCache::global();
+    return svg_size_ ? cache
+                           .get_svg(source_path_, static_cast<int>(svg_size_->x),
+                                    static_cast<int>(svg_size_->y))
+                           .image
+                     : cache.get(source_path_).image;
+}
+
+std::shared_ptr<const Image> Texture::pixels_for_upload() const {
+    if (image_ || source_path_.empty())
+        return image_;
+    if (svg_size_)
+        return image();
+    return ImageCache::global().take_for_texture(source_path_).image;
+}
+
+void Texture::uploaded() {
+    if (!source_path_.empty())
+        image_.reset();
+}
+
 void Texture::mark_rows_changed(int top, int bottom) {
     top = std::clamp(top, 0, height());
     bottom = std::clamp(bottom, 0, height());
-    if (bottom <= top) return;
+    if (bottom <= top)
+        return;
     ++revision_;
-    if (changed_rows_.second <= changed_rows_.first) changed_rows_ = {top, bottom};
-    else changed_rows_ = {std::min(changed_rows_.first, top), std::max(changed_rows_.second, bottom)};
+    if (changed_rows_.second <= changed_rows_.first)
+        changed_rows_ = {top, bottom};
+    else
+        changed_rows_ = {std::min(changed_rows_.first, top),
+                         std::max(changed_rows_.second, bottom)};
 }
 
-TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {
+namespace {
+std::unordered_map<std::string, TextureRef>& texture_cache() {
     static std::unordered_map<std::string, TextureRef> cache;
+    return cache;
+}
+}  // namespace
+
+TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {
+    auto& cache = texture_cache();
     std::string key = path;
-    if (svg_size) key += "@" + std::to_string(svg_size->x) + "x" + std::to_string(svg_size->y);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (svg_size)
+        key += "@" + std::to_string(svg_size->x) + "x" + std::to_string(svg_size->y);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
     const ImageCache::Entry entry =
         svg_size ? ImageCache::global().get_svg(path, static_cast<int>(svg_size->x),
-                                                 static_cast<int>(svg_size->y))
-                 : ImageCache::global().get(path);
-    TextureRef texture = entry.image && !entry.image->empty() ? Texture::from_shared_image(entry.image)
-                                                              : nullptr;
+                                                static_cast<int>(svg_size->y))
+                 : ImageCache::global().take_for_texture(path);
+    TextureRef texture;
+    if (entry.image && !entry.image->empty()) {
+        texture = Texture::from_shared_image(entry.image);
+        texture->source_path_ = path;
+        texture->svg_size_ = svg_size;
+    }
     cache.emplace(key, texture);
     return texture;
+}
+
+void release_texture(const std::string& path) {
+    const std::string sized = path + "@";
+    std::erase_if(texture_cache(),
+                  [&](const auto& kv) { return kv.first == path || kv.first.starts_with(sized); });
+    ImageCache::global().release(path);
 }
 
 const TextureRef& white_texture() {

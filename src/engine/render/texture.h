@@ -11,8 +11,16 @@
 
 namespace mv {
 
-// A picture the GPU can sample. Image textures keep their pixels on the CPU side and are uploaded
-// (again) whenever `revision` changes; render targets and screen copies live on the GPU only.
+// A picture the GPU can sample. Image textures made from an image keep their pixels on the CPU
+// side and are uploaded (again) whenever `revision` changes. Textures loaded by path keep no CPU
+// copy once uploaded: image() decodes the file again (through the image cache, which then keeps
+// it) for code that reads pixels. Render targets and screen copies live on the GPU only.
+// size() is always the source picture's, even when the GPU holds a smaller copy (pictures larger
+// than the driver's texture limit are downsampled), so regions in picture pixels line up.
+class Texture;
+using TextureRef = std::shared_ptr<Texture>;
+TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size);
+
 class Texture {
 public:
     enum class Kind { Image, RenderTarget, ScreenCopy };
@@ -27,7 +35,16 @@ public:
     Vec2 size() const { return size_; }
     int width() const { return static_cast<int>(size_.x); }
     int height() const { return static_cast<int>(size_.y); }
-    const std::shared_ptr<const Image>& image() const { return image_; }
+    // The pixels: held ones, or for a path texture whose copy went to the GPU, decoded again.
+    std::shared_ptr<const Image> image() const;
+    // The program path a texture was loaded from (empty for textures made from images).
+    const std::string& source_path() const { return source_path_; }
+
+    // For backends: the pixels to upload (decoded again, and not kept, when the CPU copy was
+    // dropped), then word that they are on the GPU, which drops a path texture's CPU copy.
+    std::shared_ptr<const Image> pixels_for_upload() const;
+    void uploaded();
+    bool holds_pixels() const { return image_ != nullptr; }
     std::uint64_t revision() const { return revision_; }
 
     // Replaces the pixels (same or another size); the next frame uploads them.
@@ -57,17 +74,22 @@ private:
     std::uint64_t id_;
     Kind kind_ = Kind::Image;
     Vec2 size_;
+    friend TextureRef load_texture(const std::string&, std::optional<Vec2>);
     std::shared_ptr<const Image> image_;
+    std::string source_path_;
+    std::optional<Vec2> svg_size_;
     std::uint64_t revision_ = 1;
     std::pair<int, int> changed_rows_{0, 0};
 };
 
-using TextureRef = std::shared_ptr<Texture>;
-
-// Textures by path for the whole run: the same path gives the same texture (and id); a missing or
-// corrupt file gives null, every time, without retrying the disk. SVGs take their own size, or
-// `svg_size` when given.
+// Textures by path, kept until released: the same path gives the same texture (and id); a
+// missing or corrupt file gives null, every time, without retrying the disk. SVGs take their own
+// size, or `svg_size` when given. A picture preloaded into the image cache (scene preload) is
+// taken from there without decoding. The CPU copy goes once the texture is on the GPU.
 TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size = std::nullopt);
+// Forgets the texture (every size) and cached pixels of `path`: a screen that leaves big pictures
+// behind calls this so that they go once its own references do. Loading it again decodes again.
+void release_texture(const std::string& path);
 // A plain white 1 × 1 texture (with white_uv), used for untextured shapes.
 const TextureRef& white_texture();
 

@@ -21,7 +21,9 @@ class ResourceLoader : public TreeSystem {
 public:
     struct Handler {
         // Worker thread: no scene tree, no GL. Reports progress 0..1; false means failure.
-        std::function<bool(const std::string& path, std::atomic<float>& progress, std::any& decoded)> decode;
+        std::function<bool(const std::string& path, std::atomic<float>& progress,
+                           std::any& decoded)>
+            decode;
         // Main thread: turns the decoded data into the result; an empty result means failure.
         std::function<std::any(const std::string& path, std::any decoded)> finish;
     };
@@ -31,7 +33,9 @@ public:
     static ResourceLoader& of(SceneTree& tree) { return tree.system<ResourceLoader>(); }
 
     // Handlers are chosen by the longest matching path prefix. Registered scene paths load
-    // without one: their roots are built on the main thread when the load finishes.
+    // without one: the pictures the scene declares are decoded into the image cache (progress
+    // counts them), then the root is built on the main thread. A missing picture does not fail
+    // the load; the scene draws without it.
     void register_handler(std::string path_prefix, Handler handler);
 
     // 0 when the load runs (or already ran); SCENE_ERR_NOT_REGISTERED when nothing can load it.
@@ -46,7 +50,8 @@ public:
 
     // Whether decodes run on a worker thread (the default, except in the browser build, which has
     // no threads). Without one, a decode runs on the main thread at the start of the frame after
-    // its request, so the frame that asked is still drawn first.
+    // its request, so the frame that asked is still drawn first; a scene's pictures are decoded
+    // one per frame, so a progress bar still moves.
     void set_threaded(bool threaded) { threaded_ = threaded; }
 
 private:
@@ -56,6 +61,8 @@ private:
         std::atomic<float> progress{0};
         std::any decoded;
         std::future<bool> worker;
+        std::vector<std::string> stepped_pictures;  // without a thread: one per frame
+        std::size_t next_picture = 0;
         LoadStatus status = LoadStatus::Loading;
         std::any result;
     };

@@ -309,25 +309,35 @@ std::vector<Node*> SceneTree::visible_nodes_in_group(std::string_view group) con
 
 // --- scenes -----------------------------------------------------------------------------------
 
-void SceneTree::register_scene(std::string path, SceneFactory factory) {
-    for (auto& [p, f] : scenes_) {
-        if (p == path) {
-            f = std::move(factory);
+void SceneTree::register_scene(std::string path, SceneFactory factory,
+                               std::vector<std::string> pictures) {
+    for (auto& s : scenes_) {
+        if (s.path == path) {
+            s.factory = std::move(factory);
+            s.pictures = std::move(pictures);
             return;
         }
     }
-    scenes_.emplace_back(std::move(path), std::move(factory));
+    scenes_.push_back({std::move(path), std::move(factory), std::move(pictures)});
 }
 
 bool SceneTree::has_scene(std::string_view path) const {
     return std::any_of(scenes_.begin(), scenes_.end(),
-                       [&](const auto& s) { return s.first == path; });
+                       [&](const auto& s) { return s.path == path; });
+}
+
+const std::vector<std::string>& SceneTree::scene_pictures(std::string_view path) const {
+    static const std::vector<std::string> none;
+    for (const auto& s : scenes_)
+        if (s.path == path)
+            return s.pictures;
+    return none;
 }
 
 std::unique_ptr<Node> SceneTree::instantiate_scene(std::string_view path) const {
-    for (const auto& [p, f] : scenes_)
-        if (p == path && f)
-            return f();
+    for (const auto& s : scenes_)
+        if (s.path == path && s.factory)
+            return s.factory();
     return nullptr;
 }
 

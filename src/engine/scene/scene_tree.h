@@ -102,8 +102,13 @@ public:
 
     // --- scenes ---------------------------------------------------------------------------------
     using SceneFactory = std::function<std::unique_ptr<Node>()>;
-    void register_scene(std::string path, SceneFactory factory);
+    // `pictures`: the program paths of the pictures the scene draws from its first frame. A
+    // background load (ResourceLoader) decodes them on its thread first, so building and
+    // showing the scene decodes nothing.
+    void register_scene(std::string path, SceneFactory factory,
+                        std::vector<std::string> pictures = {});
     bool has_scene(std::string_view path) const;
+    const std::vector<std::string>& scene_pictures(std::string_view path) const;
     std::unique_ptr<Node> instantiate_scene(std::string_view path) const;
     // The old scene is detached at once and destroyed at the end of the frame.
     int change_scene_to_path(std::string_view path);
@@ -190,7 +195,12 @@ private:
 
     std::unique_ptr<Node> root_;
     WeakRef<Node> current_scene_;
-    std::vector<std::pair<std::string, SceneFactory>> scenes_;
+    struct SceneEntry {
+        std::string path;
+        SceneFactory factory;
+        std::vector<std::string> pictures;
+    };
+    std::vector<SceneEntry> scenes_;
     std::vector<Service> services_;
     std::vector<Deferred> deferred_;
     std::vector<std::unique_ptr<Node>> frees_;
