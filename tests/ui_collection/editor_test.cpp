@@ -124,6 +124,10 @@ TEST_F(EditorTest, SavingFollowsTheDeckRules) {
          "PRESERVE UM DECK COMPLETO"},
         {"new deck, blank name", true, five, "   ", "Novo deck", ""},
         {"new deck, name trimmed", true, {"cuca"}, "  Mata  ", "Mata", ""},
+        // The field keeps the first 32 code points (quotes, brackets and emoji as typed); the
+        // blank that ends them is trimmed.
+        {"new deck, awkward name", true, {"iara"}, "\"Mata\" [=] \\ Fogo 🔥 da Mula sem Cabeça ok",
+         "\"Mata\" [=] \\ Fogo 🔥 da Mula sem", ""},
         {"new deck of a locked card", true, {"cuca", "curupira"}, "X", "", "CARTA BLOQUEADA"},
     };
     for (const Case& c : cases) {
@@ -157,6 +161,45 @@ TEST_F(EditorTest, SavingFollowsTheDeckRules) {
         catalog->queue_free();
         harness.step();
     }
+    // What was saved reads back from the file unchanged.
+    PlayerProgress::Options options;
+    options.folder = progress->save_path().parent_path();
+    EXPECT_EQ(PlayerProgress(options).decks, progress->decks);
+}
+
+TEST_F(EditorTest, ReducedMotionDropsTheFlyInButNotTheHoldReveal) {
+    own_more_cards();
+    set_reduced_motion(true);
+    CollectionCatalog* catalog = open_new();
+    press(*catalog->cell("iara"));
+    EXPECT_EQ(catalog->draft(), Ids{"iara"});
+    EXPECT_EQ(catalog->root()->find_child("SelectionFlyIn"), nullptr);
+    EXPECT_EQ(catalog->strip_rows().front()->modulate().a, 1.0f);
+    catalog->queue_free();
+    harness.step();
+
+    mv::ProjectSettings::get().mobile_preview = true;
+    harness.resize_window({960, 540});
+    scene->set_size({960, 540});
+    catalog = open_new();
+    CatalogChoice* cell = catalog->cell("cuca");
+    harness.touch_down(0, cell->global_rect().center());
+    harness.step();
+    harness.step_seconds(2.05);
+    mv::Control* picture = cell->touch_preview();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(picture->modulate().a, 1.0f) << "still revealing";
+    harness.step_seconds(0.3);
+    EXPECT_EQ(picture->modulate().a, 1.0f);
+    EXPECT_NEAR(picture->scale().x, 1.0f, 1e-3f);
+    // The cell at its limit stops listening: the finger and the picture are dropped.
+    catalog->_add_card("cuca");
+    catalog->_add_card("cuca");
+    harness.step();
+    EXPECT_FALSE(catalog->cell("cuca")->tracking_touch());
+    EXPECT_EQ(catalog->cell("cuca")->touch_preview(), nullptr);
+    harness.touch_up(0, cell->global_rect().center());
+    harness.step();
 }
 
 TEST_F(EditorTest, StoredDeckWithALockedCardKeepsItsNameAndSaysWhy) {
