@@ -753,7 +753,8 @@ void CollectionCatalog::_build() {
 
     auto body = std::make_unique<mv::Control>("CatalogBody");
     body->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-    body->set_offset(mv::Side::Left, editing() ? SIDEBAR_WIDTH : 0);
+    built_sidebar_width_ = sidebar_width();
+    body->set_offset(mv::Side::Left, built_sidebar_width_);
     body->set_mouse_filter(mv::MouseFilter::Ignore);
     body_ = root->add_child(std::move(body));
 
@@ -798,7 +799,7 @@ void CollectionCatalog::_build() {
     if (editing())
         _refresh_slots();
     root->resized.connect(this, [this] {
-        if (toolbar_stacked() != stacked_toolbar_)
+        if (toolbar_stacked() != stacked_toolbar_ || sidebar_width() != built_sidebar_width_)
             _queue_rebuild();
         else
             _queue_refresh();
@@ -811,7 +812,20 @@ bool CollectionCatalog::toolbar_stacked() const {
         return true;
     const mv::Control* r = root_.get();
     const float width = r ? r->size().x : size().x;
-    return width - (editing() ? SIDEBAR_WIDTH : 0) < ONE_ROW_TOOLBAR_WIDTH;
+    return width - sidebar_width() < ONE_ROW_TOOLBAR_WIDTH;
+}
+
+float CollectionCatalog::sidebar_width() const {
+    if (!editing())
+        return 0;
+    if (UI::touch_layout())
+        return SIDEBAR_WIDTH;
+    const mv::Control* r = root_.get();
+    const float width = r ? r->size().x : size().x;
+    // Room for one column of cards beside it: the card, the grid's insets and its bar.
+    const float body = 180 + 24 + 18 + 12 + 20 + 16;
+    return std::clamp(std::floor(width - body), static_cast<float>(NARROWEST_SIDEBAR),
+                      static_cast<float>(SIDEBAR_WIDTH));
 }
 
 void CollectionCatalog::_queue_rebuild() {

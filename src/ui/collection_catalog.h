@@ -155,6 +155,8 @@ class CollectionCatalog : public mv::Control {
 public:
     static constexpr const char* CATALOG_FONT = "assets/fonts/BarlowSemiCondensed-Medium.ttf";
     static constexpr int SIDEBAR_WIDTH = 292;
+    // Below this the sidebar gives way, so that a window too narrow for both still shows cards.
+    static constexpr int NARROWEST_SIDEBAR = 150;
     static constexpr int GRID_H_SEPARATION = 10;
     static constexpr const char* NEW_DECK_NAME = "Novo deck";
     // The body width that holds the toolbar's controls on one row.
@@ -237,6 +239,8 @@ private:
     void _queue_refresh();
     void _queue_rebuild();
     bool toolbar_stacked() const;
+    // The editor's sidebar width for the root's width; 0 outside the editor.
+    float sidebar_width() const;
     void _build_card_cells(mv::Vec2 size);
     void _show_details(const CardDefinition& data);
     void _build_backs();
@@ -281,6 +285,7 @@ private:
     bool refresh_queued_ = false;
     bool rebuild_queued_ = false;
     bool stacked_toolbar_ = false;
+    float built_sidebar_width_ = 0;
     std::uint64_t fly_generation_ = 0;
     std::shared_ptr<mv::Tween> drop_in_;
 };

@@ -83,7 +83,7 @@ void CollectionCatalog::_build_sidebar(mv::Control& root) {
     const bool take = restore_applies();
     auto sidebar = std::make_unique<mv::Control>("EditorSidebar");
     sidebar->set_anchors_and_offsets_preset(mv::LayoutPreset::LeftWide);
-    sidebar->set_offset(mv::Side::Right, SIDEBAR_WIDTH);
+    sidebar->set_offset(mv::Side::Right, built_sidebar_width_);
     sidebar->set_z_index(10);
     sidebar->set_mouse_filter(mv::MouseFilter::Stop);
     auto* art = static_cast<mv::TextureRect*>(_art(*sidebar, mv::load_texture(SIDEBAR_ART)));
@@ -178,7 +178,9 @@ void CollectionCatalog::_refresh_slots() {
     while (strip_->child_count() > 0)
         strip_->child(strip_->child_count() - 1)->queue_free();
     count_->set_text(fill_numbers("%d / 5 CARTAS", {static_cast<int>(_draft.size())}));
-    const float width = UI::touch_layout() ? 210.0f : 232.0f;
+    // Rows keep their width unless a narrow sidebar leaves less room.
+    const float room = built_sidebar_width_ - 40 - 8;
+    const float width = std::min(UI::touch_layout() ? 210.0f : 232.0f, room);
     for (const std::string& id : _draft) {
         const mv::TextureRef texture =
             MirreCard::framed_portrait(mv::load_texture(selection_art_path(id)));

@@ -223,12 +223,19 @@ TEST_F(CollectionTest, GridIsReachableAtEveryWindowSize) {
             CollectionCatalog* catalog = open(mode, {}, false, restore);
             mv::ScrollContainer* view = catalog->grid_scroll();
             EXPECT_GE(catalog->columns(), 1);
+            if (std::string(mode) == "editor") {
+                // The sidebar keeps its width wherever a column of cards still fits beside it.
+                const float sidebar =
+                    catalog->root()->find_child_as<mv::Control>("EditorSidebar")->size().x;
+                EXPECT_EQ(sidebar, size.x >= 600 ? 292.0f : 150.0f);
+            }
             for (CatalogChoice* c : catalog->cells()) {
                 view->ensure_control_visible(c);
                 harness.step();
                 const mv::Rect2 shown = view->global_rect();
                 const mv::Rect2 cell = c->global_rect();
                 EXPECT_GE(cell.position.y + 1, shown.position.y) << c->card_id;
+                EXPECT_TRUE(shown.intersects(cell)) << c->card_id;
                 if (cell.size.x <= shown.size.x) {
                     EXPECT_GE(cell.position.x + 1, shown.position.x) << c->card_id;
                     EXPECT_LE(cell.end().x, shown.end().x + 1) << c->card_id;

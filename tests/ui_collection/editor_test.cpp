@@ -126,8 +126,12 @@ TEST_F(EditorTest, SavingFollowsTheDeckRules) {
         {"new deck, name trimmed", true, {"cuca"}, "  Mata  ", "Mata", ""},
         // The field keeps the first 32 code points (quotes, brackets and emoji as typed); the
         // blank that ends them is trimmed.
-        {"new deck, awkward name", true, {"iara"}, "\"Mata\" [=] \\ Fogo 🔥 da Mula sem Cabeça ok",
-         "\"Mata\" [=] \\ Fogo 🔥 da Mula sem", ""},
+        {"new deck, awkward name",
+         true,
+         {"iara"},
+         "\"Mata\" [=] \\ Fogo 🔥 da Mula sem Cabeça ok",
+         "\"Mata\" [=] \\ Fogo 🔥 da Mula sem",
+         ""},
         {"new deck of a locked card", true, {"cuca", "curupira"}, "X", "", "CARTA BLOQUEADA"},
     };
     for (const Case& c : cases) {

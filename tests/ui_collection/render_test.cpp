@@ -31,6 +31,7 @@ TEST_F(CollectionRenderTest, EveryModeAtDesktopAndTouchSizes) {
     };
     const Size sizes[] = {{"desktop", false, {1280, 720}},
                           {"narrow", false, {1024, 768}},
+                          {"tiny", false, {320, 240}},
                           {"touch", true, {960, 540}}};
     for (const Size& size : sizes) {
         mv::ProjectSettings::get().mobile_preview = size.touch;
