@@ -33,6 +33,15 @@ protected:
         shot(prefix + "_play_decks");
         click("DeckChoice_" + progress->active_deck_id);
         shot(prefix + "_play_detail");
+        click("EditDeck");
+        shot(prefix + "_play_deck_editor");
+        press_escape();  // the editor closes; the flow is back at the deck's panel
+        click("CloseDeckDetail");
+        click("Decks");
+        shot(prefix + "_collection");
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->active_deck_id);
         click("PlaySelectedDeck");
         shot(prefix + "_difficulty");
         click("ChallengeRival");
