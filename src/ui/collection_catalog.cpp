@@ -380,7 +380,9 @@ void PrismaticSelectionOverlay::_process(double delta) {
 }
 
 void PrismaticSelectionOverlay::_draw(mv::Canvas& canvas) {
-    if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0)
+    // Without its program the sheen would only be the picture again.
+    if (!material_ || !material_->program() || !texture_ || texture_->width() <= 0 ||
+        texture_->height() <= 0)
         return;
     // The same aspect fit as the picture below, so the sheen lies exactly on it.
     const mv::Vec2 image = texture_->size();
@@ -953,7 +955,10 @@ mv::Vec2 CollectionCatalog::card_size() const {
         const int columns = editing() ? 4 : 3;
         const mv::Control* r = root_.get();
         const float width = r ? r->size().x : tree() ? tree()->canvas_size().x : 960.0f;
-        const float available = width - (editing() ? SIDEBAR_WIDTH : 0) - 64;
+        float available = width - (editing() ? SIDEBAR_WIDTH : 0) - 64;
+        // The grid's own room, once known: its insets and bar would otherwise cost a column.
+        if (grid_scroll_ && grid_scroll_->size().x > 0)
+            available = std::min(available, grid_available_width());
         float w = std::floor((available - (columns - 1) * GRID_H_SEPARATION) / columns);
         w = std::max(70.0f, std::min(170.0f, w));
         return {w, w * 245.0f / 170.0f};
@@ -961,11 +966,15 @@ mv::Vec2 CollectionCatalog::card_size() const {
     return editing() ? mv::Vec2{180, 260} : mv::Vec2{148, 214};
 }
 
-int CollectionCatalog::_fit_columns(float cell_width, int most) const {
-    // As many whole cells as the view shows; cells never shrink, and one column always stays.
+float CollectionCatalog::grid_available_width() const {
     const float view = grid_scroll_ ? grid_scroll_->size().x : 0.0f;
     const float bar = grid_scroll_ ? grid_scroll_->bar_thickness(mv::ScrollContainer::Vertical) : 0;
-    const float available = view - bar - 12 - 20;
+    return view - bar - 12 - 20;
+}
+
+int CollectionCatalog::_fit_columns(float cell_width, int most) const {
+    // As many whole cells as the view shows; cells never shrink, and one column always stays.
+    const float available = grid_available_width();
     const int fit = static_cast<int>(
         std::floor((available + GRID_H_SEPARATION) / (cell_width + GRID_H_SEPARATION)));
     const int columns = std::max(1, most > 0 ? std::min(fit, most) : fit);

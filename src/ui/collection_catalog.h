@@ -247,6 +247,8 @@ private:
     void _confirm_back(const std::string& path, const std::string& title);
     void _mark_backs(const std::string& equipped_path);
     int _fit_columns(float cell_width, int most) const;
+    // Width inside the grid's margins, beside its bar.
+    float grid_available_width() const;
 
     // editor
     void _build_sidebar(mv::Control& root);
