@@ -278,7 +278,7 @@ void DuelMenuConfirmation::confirm() {
 DuelInspectionOverlay::DuelInspectionOverlay(std::unique_ptr<MirreCard> face, CardDefinition data,
                                              Actions actions, DuelPlates::Cues cues,
                                              bool keyboard_mode, const PlayerProgress* progress)
-    : DuelModalLayer(DuelPlates::INSPECTION_LAYER, "InspectionLayer"),
+    : DuelModalLayer(DuelPlates::INSPECTION_LAYER, "InspectionOverlay"),
       face_(std::move(face)),
       data_(std::move(data)),
       actions_(std::move(actions)),
@@ -292,7 +292,7 @@ mv::Vec2 DuelInspectionOverlay::reader_size(mv::Vec2 viewport) {
 }
 
 void DuelInspectionOverlay::build() {
-    root_ = DuelPlates::fill_parent(make_child<mv::Control>("InspectionOverlay"));
+    root_ = DuelPlates::fill_parent(make_child<mv::Control>("InspectionRoot"));
     root_->set_mouse_filter(mv::MouseFilter::Stop);
     root_->make_child<mv::ScreenCopy>("InspectionScreenCopy");
     DuelPlates::fill_parent(root_->make_child<ScreenBlur>("InspectionBlur", 2.0f));

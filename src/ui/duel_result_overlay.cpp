@@ -81,6 +81,16 @@ OutcomeLook outcome_look(DuelOutcome outcome, bool tutorial) {
     return look;
 }
 
+std::vector<std::string> backs_earned_since(const std::vector<std::string>& owned_before,
+                                            const PlayerProgress& progress) {
+    std::vector<std::string> earned;
+    for (const CardBackOption& option : PlayerProgress::CARD_BACK_OPTIONS)
+        if (progress.owns_card_back(option.path) &&
+            std::find(owned_before.begin(), owned_before.end(), option.path) == owned_before.end())
+            earned.emplace_back(option.path);
+    return earned;
+}
+
 DuelResultRecord take_result_record(const GameState& state, bool tutorial,
                                     PlayerProgress* progress) {
     DuelResultRecord record;
@@ -92,17 +102,14 @@ DuelResultRecord take_result_record(const GameState& state, bool tutorial,
     if (tutorial || !progress || state.phase != "complete" ||
         outcome_for(scores.human, scores.ai) != DuelOutcome::Win)
         return record;
-    std::vector<bool> owned_before;
+    std::vector<std::string> owned_before;
     for (const CardBackOption& option : PlayerProgress::CARD_BACK_OPTIONS)
-        owned_before.push_back(progress->owns_card_back(option.path));
+        if (progress->owns_card_back(option.path))
+            owned_before.emplace_back(option.path);
     record.earned_cards =
         progress->record_victory(state.difficulty, std::to_string(state.luck_seed));
     record.unlocked_level = progress->last_unlocked_difficulty;
-    for (std::size_t i = 0; i < PlayerProgress::CARD_BACK_OPTIONS.size(); ++i) {
-        const std::string_view path = PlayerProgress::CARD_BACK_OPTIONS[i].path;
-        if (!owned_before[i] && progress->owns_card_back(path))
-            record.earned_backs.emplace_back(path);
-    }
+    record.earned_backs = backs_earned_since(owned_before, *progress);
     return record;
 }
 
@@ -177,7 +184,7 @@ ResultSizes result_sizes(mv::Vec2 viewport) {
 
 DuelResultOverlay::DuelResultOverlay(DuelResultRecord record, Actions actions,
                                      DuelPlates::Cues cues, const PlayerProgress* progress)
-    : mv::CanvasLayer(DuelPlates::RESULT_LAYER, "ResultLayer"),
+    : mv::CanvasLayer(DuelPlates::RESULT_LAYER, "ResultOverlay"),
       record_(std::move(record)),
       actions_(std::move(actions)),
       cues_(std::move(cues)),
@@ -209,7 +216,7 @@ void DuelResultOverlay::build() {
     const OutcomeLook look =
         outcome_look(outcome_for(record_.human_score, record_.ai_score), record_.tutorial);
 
-    root_ = DuelPlates::fill_parent(make_child<mv::Control>("ResultOverlay"));
+    root_ = DuelPlates::fill_parent(make_child<mv::Control>("ResultRoot"));
     root_->set_mouse_filter(mv::MouseFilter::Stop);
     root_->make_child<mv::ScreenCopy>("ResultScreenCopy");
     DuelPlates::fill_parent(root_->make_child<ScreenBlur>("ResultBoardBlur"));

@@ -59,6 +59,10 @@ struct DuelResultRecord {
 DuelResultRecord take_result_record(const GameState& state, bool tutorial,
                                     PlayerProgress* progress);
 
+// The card-back paths owned now that were not among `owned_before`, in the order of the options.
+std::vector<std::string> backs_earned_since(const std::vector<std::string>& owned_before,
+                                            const PlayerProgress& progress);
+
 // The campaign lines under the score; `progress` (null: no wins, every level locked but the
 // first) gives the wins and unlocks as they stand now.
 std::vector<std::string> campaign_lines(const DuelResultRecord& record,
