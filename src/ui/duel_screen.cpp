@@ -150,6 +150,8 @@ void DuelScreen::_enter_tree() {
         };
     if (!_set_up) {
         _set_up = true;
+        tree()->input_observed.connect(
+            this, [this](const mv::InputEvent& e) { _observe_focus_arming(e); });
         _setup();
     }
 }

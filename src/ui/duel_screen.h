@@ -37,6 +37,9 @@ class Button;
 
 namespace mirre {
 
+namespace DuelPlates {
+struct Cues;
+}
 class AudioManager;
 class CardMotion;
 class DropSlot;
@@ -254,6 +257,17 @@ public:
                                                     mv::Vec2 minimum_size, int caption_size);
     // Opens "ResultOverlay" from match_record.
     void _show_result_overlay();
+
+    // ---- result, inspection and dialogs (duel_screen_result.cpp)
+    // Plate buttons play their focus cue only after a pointer motion or a fresh key since the
+    // result opened.
+    bool _result_focus_sounds_armed = false;
+    mv::WeakRef<mv::Control> _focus_before_inspection;
+    DuelPlates::Cues _plate_cues();
+    void _observe_focus_arming(const mv::InputEvent& event);
+    void _start_first_match();
+    void _return_after_finished_match();
+    void _close_inspection();
     // The tutorial's gating: true when it takes the press itself.
     bool _tutorial_gates_card(const std::string& card_id);
     bool _tutorial_gates_cell(int cell_index);

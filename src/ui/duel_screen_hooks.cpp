@@ -219,26 +219,6 @@ void DuelScreen::_cancel_gesture() {
 
 // ---------------------------------------------------------------- inspection and dialogs
 
-void DuelScreen::_open_inspection() {
-    // Nothing opens under the opening throw's panel.
-    if (game.phase != "active" || _inspection_open() || opening_panel_open())
-        return;
-    const bool cell_card = _focused_target == "cell" && focused_cell_index >= 0 &&
-                           focused_cell_index < 9 &&
-                           game.board[static_cast<std::size_t>(focused_cell_index)].has_value();
-    if (_armed_card_id.empty() && !cell_card && focused_card_id.empty() &&
-        selected_card_id.empty()) {
-        // Nothing to show: only the status line changes, so nothing of the view is rebuilt.
-        last_message = "Selecione uma carta da mão ou uma carta no campo para ver seus detalhes.";
-        _refresh_status();
-    }
-}
-
-void DuelScreen::_sync_inspect_button() {
-    if (auto* inspect = find_child_as<mv::BaseButton>("InspectButton"))
-        inspect->set_disabled(_armed_card_id.empty() && selected_card_id.empty());
-}
-
 void DuelScreen::_show_card_actions(const std::string& card_id, int cell, std::int64_t generation) {
     if (generation != _presentation_generation || game.phase != "active")
         return;
@@ -261,33 +241,12 @@ bool DuelScreen::_inspection_open() const {
     return find_child("InspectionOverlay", false);
 }
 
-void DuelScreen::_return_to_menu() {
-    _transition_to_menu();
-}
-
-void DuelScreen::_request_restart() {
-    _new_round();
-}
-
 bool DuelScreen::_menu_confirmation_open() const {
     return find_child("MenuConfirmationLayer", false) != nullptr;
 }
 
-void DuelScreen::_update_restart_hint() {}
-
-std::unique_ptr<mv::Button> DuelScreen::_make_result_button(const std::string& caption,
-                                                            const std::string& node_name,
-                                                            mv::Vec2 minimum_size,
-                                                            int caption_size) {
-    auto b = UI::button(caption, "secondary", caption_size);
-    b->set_name(node_name);
-    b->set_custom_minimum_size(minimum_size);
-    return b;
-}
-
-// ---------------------------------------------------------------- result
-
-void DuelScreen::_show_result_overlay() {}
+// The result, VER CARTA's inspection, the restart and menu-exit dialogs, the plate buttons and
+// the restart hint: duel_screen_result.cpp.
 
 // ---------------------------------------------------------------- tutorial
 

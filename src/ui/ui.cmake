@@ -43,8 +43,9 @@ mv_add_module(ui_duel
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_presentation.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_hooks.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_result.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/opening_jokenpo.cpp
-  DEPS ui_kit ui_shared ui_duel_stage ui_scenario_catalog)
+  DEPS ui_kit ui_shared ui_duel_stage ui_scenario_catalog ui_duel_result)
 # The start-up screen.
 mv_add_module(ui_loading_screen SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/loading_screen.cpp DEPS ui_kit)
 # Every screen the game registers, for the app to link as one.
