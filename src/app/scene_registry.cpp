@@ -1,6 +1,8 @@
 #include "app/scene_registry.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/canvas.h"
 #include "engine/scene/canvas_item.h"
@@ -8,6 +10,8 @@
 #include "ui/duel_screen.h"
 #include "ui/loading_screen.h"
 #include "ui/main_menu.h"
+#include "ui/menu_background/caipora_background.h"
+#include "ui/mirre_vantle_ui.h"
 
 namespace mirre {
 namespace {
@@ -28,13 +32,29 @@ public:
     }
 };
 
+// What the menu draws from its first frame: decoded behind the start-up screen's bar, so that the
+// switch to the menu decodes nothing.
+std::vector<std::string> menu_pictures() {
+    std::vector<std::string> pictures(DepthBackground::PICTURES.begin(),
+                                      DepthBackground::PICTURES.end());
+    for (const char* path :
+         {MainMenu::SIDEBAR_FRAME_ART, MainMenu::SELECTION_STRIP, MainMenu::SIDEBAR_LOGO,
+          MainMenu::NAV_IDLE_ART, MainMenu::NAV_ACTIVE_ART, MirreVantleUI::CURSOR_SOURCE,
+          "assets/ui/menu_icon_home.png", "assets/ui/menu_icon_play.png",
+          "assets/ui/menu_icon_collection.png", "assets/ui/menu_icon_how_to_play.png",
+          "assets/ui/menu_icon_settings.png"})
+        pictures.emplace_back(path);
+    return pictures;
+}
+
 }  // namespace
 
 void register_game_scenes(mv::SceneTree& tree) {
     if (!tree.has_scene(LOADING_SCREEN))
         tree.register_scene(LOADING_SCREEN, [] { return std::make_unique<LoadingScreen>(); });
     if (!tree.has_scene(MAIN_MENU))
-        tree.register_scene(MAIN_MENU, [] { return std::make_unique<MainMenu>(); });
+        tree.register_scene(
+            MAIN_MENU, [] { return std::make_unique<MainMenu>(); }, menu_pictures());
     if (!tree.has_scene(DUEL_SCREEN))
         tree.register_scene(DUEL_SCREEN, [] { return std::make_unique<DuelScreen>(); });
     for (const char* path : {LOADING_SCREEN, MAIN_MENU, DUEL_SCREEN}) {

@@ -186,8 +186,13 @@ mv::Task LoadingScreen::switch_steps() {
     co_await mv::wait_seconds(SWITCH_DELAY);
     std::unique_ptr<mv::Node> menu = mv::ResourceLoader::of(*tree()).take_scene(MENU);
     // A load that gave no screen, or a screen the tree refuses, must not look like success.
-    if (!menu || tree()->change_scene_to_node(std::move(menu)) != mv::SCENE_OK)
+    if (!menu || tree()->change_scene_to_node(std::move(menu)) != mv::SCENE_OK) {
         stop_with(FAILED_TEXT);
+        co_return;
+    }
+    // The start-up screen never comes back: its pictures go with it.
+    mv::release_texture(BACKGROUND);
+    mv::release_texture(BAR);
 }
 
 }  // namespace mirre
