@@ -836,8 +836,13 @@ void CollectionCatalog::_queue_rebuild() {
     rebuild_queued_ = true;
     call_deferred([this] {
         rebuild_queued_ = false;
-        // The shell is built again from what the player has now, as after a menu rebuild.
+        // The shell is built again from what the player has now, as after a menu rebuild,
+        // and the keyboard goes back to the control of the same name.
         restore_state = snapshot();
+        std::string focused;
+        if (const mv::Control* owner = mv::GuiSystem::of(*tree()).focus_owner();
+            owner && root_.get() && root_.get()->is_ancestor_of(owner))
+            focused = owner->name();
         if (mv::Node* old = own_layer_ ? static_cast<mv::Node*>(own_layer_) : root_.get())
             old->queue_free();
         own_layer_ = nullptr;
@@ -845,6 +850,11 @@ void CollectionCatalog::_queue_rebuild() {
         strip_ = nullptr;
         name_ = search_ = nullptr;
         _build();
+        if (auto* again = focused.empty()
+                              ? nullptr
+                              : dynamic_cast<mv::Control*>(root_.get()->find_child(focused));
+            again && again->is_keyboard_focusable())
+            again->grab_focus();
     });
 }
 

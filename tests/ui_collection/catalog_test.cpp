@@ -207,6 +207,19 @@ TEST_F(CollectionTest, AcceptOnAFocusedCellActsAsATapAndFocusComesBack) {
     EXPECT_TRUE(catalog->notice_open());
 }
 
+TEST_F(CollectionTest, NarrowingTheWindowRestacksTheToolbarAndKeepsWhatWasTyped) {
+    CollectionCatalog* catalog = open("cards");
+    type_search(*catalog, U"cu");
+    EXPECT_EQ(catalog->root()->find_child("ToolbarSecondRow"), nullptr);
+    harness.resize_window({600, 720});
+    scene->set_size({600, 720});
+    settle();
+    EXPECT_NE(catalog->root()->find_child("ToolbarSecondRow"), nullptr);
+    EXPECT_EQ(catalog->search_field()->text(), "cu");
+    EXPECT_TRUE(catalog->search_field()->has_focus());
+    EXPECT_EQ(shown(*catalog), Ids{"cuca"});
+}
+
 // Columns follow the room; every cell can be brought into view and none is cut at the side.
 TEST_F(CollectionTest, GridIsReachableAtEveryWindowSize) {
     own_more_cards();
