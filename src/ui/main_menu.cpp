@@ -13,6 +13,7 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/margin_container.h"
 #include "engine/gui/panel_container.h"
+#include "engine/gui/scroll_container.h"
 #include "engine/gui/style_box.h"
 #include "engine/gui/texture_rect.h"
 #include "engine/image/image_cache.h"
@@ -93,6 +94,8 @@ void SidebarAction::_enter_tree() {
         _built = true;
         set_focus_mode(mv::FocusMode::All);
         set_cursor_shape(mv::CursorShape::PointingHand);
+        // Clicks stay with the item; the wheel goes on to the sidebar's scroll view.
+        set_mouse_filter(mv::MouseFilter::Pass);
         set_tooltip_text(caption);
         clear_button_look(*this);
         auto* base = make_child<mv::TextureRect>(idle_texture, "ButtonBase");
@@ -386,7 +389,18 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
     inset->set_margin(mv::Side::Top, compact ? 24 : 30);
     inset->set_margin(mv::Side::Bottom, compact ? 13 : 18);
 
-    auto* layout = inset->make_child<mv::VBoxContainer>("MenuLayout");
+    // A window too low for the whole column (below about 500) scrolls it instead of cutting
+    // off the last items; otherwise the column fills the rail and its spacer takes the rest.
+    auto* scroll = inset->make_child<mv::ScrollContainer>("SidebarScroll");
+    scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
+    scroll->set_follow_focus(true);
+    scroll->set_bar_min_thickness(mv::ScrollContainer::Vertical, 6);
+    auto thumb = flat_style({0.76f, 0.63f, 0.4f, 0.7f}, 3);
+    scroll->set_bar_styles(mv::ScrollContainer::Vertical,
+                           flat_style({0.02f, 0.06f, 0.07f, 0.5f}, 3), thumb, thumb, thumb);
+    scroll->set_mouse_filter(mv::MouseFilter::Pass);
+    auto* layout = scroll->make_child<mv::VBoxContainer>("MenuLayout");
+    layout->set_v_size_flags(mv::SIZE_EXPAND_FILL);
     layout->set_separation(compact ? 8 : 12);
     layout->set_mouse_filter(mv::MouseFilter::Ignore);
     _menu_layout = mv::WeakRef<mv::Control>(layout);

@@ -546,6 +546,8 @@ std::unique_ptr<DeckChoice> PlayFlow::_make_deck_choice(const Deck& deck) {
     const mv::Vec2 card_size{CARD_WIDTH, CARD_HEIGHT};
     auto choice = std::make_unique<DeckChoice>("DeckChoice_" + deck.id);
     choice->set_focus_mode(mv::FocusMode::All);
+    // Clicks stay with the card; the wheel goes on to the shelf's scroll view.
+    choice->set_mouse_filter(mv::MouseFilter::Pass);
     choice->set_cursor_shape(mv::CursorShape::PointingHand);
     clear_button_look(*choice);
     const mv::Vec2 least{card_size.x + 28, card_size.y + 68};

@@ -600,3 +600,33 @@ TEST_F(MenuTest, TouchSettingsHaveNoDisplayModeHintOrHeadingMark) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// The smallest and largest windows in both orientations, each resize landing mid-animation with
+// an overlay open: the menu rebuilds and brings the overlay back.
+TEST_F(MenuTest, ExtremeWindowSizesRebuildWithTheOverlayOpen) {
+    finish_tutorial();
+    open_menu();
+    for (Vec2 size : {Vec2{320, 240}, Vec2{240, 320}, Vec2{3840, 2160}, Vec2{2160, 3840}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        resize({1280, 720});
+        click("Play", 1);
+        resize(size);
+        EXPECT_NE(menu()->play_flow_overlay(), nullptr);
+        // On the lowest windows the sidebar scrolls to its last items.
+        for (int i = 0; i < 6; ++i)
+            harness.wheel({30, size.y / 2});
+        harness.step();
+        const mv::Rect2 item = control("AudioSettings")->global_rect();
+        EXPECT_LE(item.end().y, size.y + 0.5f);
+        click("AudioSettings", 1);
+        resize(size + Vec2{1, 1});
+        EXPECT_NE(menu()->audio_overlay(), nullptr);
+        EXPECT_GE(control("MenuSidebar")->size().x, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu

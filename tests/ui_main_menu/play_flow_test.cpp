@@ -227,3 +227,23 @@ TEST_F(PlayFlowTest, NoDecksShowsTheHint) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+TEST_F(PlayFlowTest, WheelOverADeckCardScrollsTheShelf) {
+    finish_tutorial();
+    for (int i = 0; i < 5; ++i)
+        progress->copy_deck(progress->active_deck_id);
+    open_menu();
+    click("Play");
+    click("Mode_ai");
+    auto* scroll = harness.find_as<mv::ScrollContainer>("DeckChoicesScroll");
+    ASSERT_GT(scroll->max_scroll().y, 0.0f);
+    harness.wheel(control("DeckChoice_" + progress->active_deck_id)->global_rect().center());
+    harness.step();
+    EXPECT_GT(scroll->v_scroll(), 0.0f);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
