@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/game_services.h"
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_server.h"
@@ -18,6 +17,7 @@
 #include "engine/render/gles_backend.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/scene/scene_tree.h"
+#include "ui/game_services.h"
 
 namespace mirre {
 
@@ -39,7 +39,8 @@ namespace {
 double display_frame_time(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return 1.0 / mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
     return 1.0 / 60.0;
 }
 
@@ -48,6 +49,10 @@ double display_frame_time(SDL_Window* window) {
 int run_game(const AppOptions& options) {
     std::string error;
     mv::WindowOptions window;
+    // Opened in its stored mode: switching after creation makes X11's SDL wait for the window
+    // manager (up to 100 ms) and again on leaving full screen at exit.
+    if (!mv::PlatformInfo::is_mobile() && AudioManager::stored_fullscreen())
+        window.mode = mv::WindowMode::Fullscreen;
     auto display = mv::SdlDisplayServer::create(window, &error);
     if (!display) {
         std::fprintf(stderr, "THE MIRRE VANTLE cannot open its window: %s\n", error.c_str());
@@ -67,13 +72,22 @@ int run_game(const AppOptions& options) {
         audio_options.open_device = !mv::PlatformInfo::is_headless();
         mv::AudioServer audio(audio_options);
         mv::SceneRenderer renderer(*backend);
+        backend->set_draw_to_window(true);
+        // Uncovered or restored, the window may have lost its pixels: draw the next frame anew.
+        display->set_event_hook([&renderer](const SDL_Event& e) {
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                              e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                                              e.window.event == SDL_WINDOWEVENT_SHOWN))
+                renderer.invalidate();
+        });
         {
             mv::SceneTree tree;
             tree.set_canvas_size(display->canvas_size());
             tree.set_event_source(display.get());
             install_player_progress(tree);
             AudioManager* audio_manager = AudioManager::install(tree, audio);
-            if (!audio_manager) tree.close_requested.connect([&tree] { tree.quit(); });
+            if (!audio_manager)
+                tree.close_requested.connect([&tree] { tree.quit(); });
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             register_game_scenes(tree);
@@ -86,30 +100,41 @@ int run_game(const AppOptions& options) {
             // In the browser the page runs the loop (one call per animation frame) and this call
             // never returns; on the desktop it is a plain loop.
             mv::run_frame_loop([&]() -> bool {
-                if (tree.quit_requested() || display->quit_requested()) return false;
+                if (tree.quit_requested() || display->quit_requested())
+                    return false;
                 const std::uint64_t now = mv::ticks_usec();
                 // A long stall (a dragged window, a breakpoint) must not become one giant step.
                 const double delta = std::min(0.25, static_cast<double>(now - last) / 1e6);
                 last = now;
                 tree.step(delta);
-                if (tree.quit_requested()) return false;
+                if (tree.quit_requested())
+                    return false;
                 if (!visible) {
                     // The browser stops animation frames of a hidden page by itself.
-                    if (!mv::web_build()) SDL_Delay(static_cast<Uint32>(frame_time * 1000.0));
+                    if (!mv::web_build())
+                        SDL_Delay(static_cast<Uint32>(frame_time * 1000.0));
                     return true;
                 }
-                renderer.render(tree, display->canvas_size(), display->drawable_size(), {0, 0, 0, 1});
-                backend->present(display->drawable_size());
-                if (!reported) {
-                    // The browser test compares this first frame with the desktop's.
-                    reported = true;
-                    mv::report_rendered_frame(static_cast<int>(display->drawable_size().x),
-                                              static_cast<int>(display->drawable_size().y));
+                // A frame that shows nothing new is neither drawn nor presented: the window
+                // keeps the last one.
+                const bool drawn = renderer.render_if_changed(
+                    tree, display->canvas_size(), display->drawable_size(), {0, 0, 0, 1});
+                if (drawn) {
+                    backend->present(display->drawable_size());
+                    if (!reported) {
+                        // The browser test compares this first frame with the desktop's.
+                        reported = true;
+                        mv::report_rendered_frame(static_cast<int>(display->drawable_size().x),
+                                                  static_cast<int>(display->drawable_size().y));
+                    }
+                    display->swap_buffers();
                 }
-                display->swap_buffers();
-                if (options.max_frames > 0 && ++frames >= options.max_frames) tree.quit();
+                if (options.max_frames > 0 && ++frames >= options.max_frames)
+                    tree.quit();
+                // Where the swap does not wait for the display (no vsync, a virtual display),
+                // wait out the rest of the display's frame ourselves.
                 const double spent = static_cast<double>(mv::ticks_usec() - now) / 1e6;
-                if (!mv::web_build() && spent < frame_time * 0.5) {
+                if (!mv::web_build() && spent < frame_time * 0.95) {
                     SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
                 }
                 return true;

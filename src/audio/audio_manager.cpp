@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/anim/anim_system.h"
 #include "engine/audio/audio_gain.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/audio_server.h"
 #include "engine/audio/audio_stream_ogg.h"
 #include "engine/audio/audio_stream_wav.h"
-#include "engine/anim/anim_system.h"
 #include "engine/base/clock.h"
 #include "engine/io/resource_path.h"
 #include "engine/io/user_data.h"
@@ -113,8 +113,8 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
     _music_player->set_stream(menu_track);
     // 8.
     for (int i = 0; i < SFX_PLAYER_COUNT; ++i) {
-        auto player = std::make_unique<mv::AudioPlayer>(*_host.mixer,
-                                                        "MirreVantleSFX" + std::to_string(i));
+        auto player =
+            std::make_unique<mv::AudioPlayer>(*_host.mixer, "MirreVantleSFX" + std::to_string(i));
         player->set_bus("SFX");
         _sfx_players[static_cast<std::size_t>(i)] = std::move(player);
     }
@@ -161,7 +161,8 @@ void AudioManager::_connect_tree() {
     tree->close_requested.connect(this, [this] { request_exit(); });
     tree->focus_changed.connect(this, [this](bool gained) { set_app_audio_active(gained); });
     tree->app_paused_changed.connect(this, [this](bool paused) { set_app_audio_active(!paused); });
-    tree->input_observed.connect(this, [this](const mv::InputEvent& event) { _observe_input(event); });
+    tree->input_observed.connect(this,
+                                 [this](const mv::InputEvent& event) { _observe_input(event); });
 }
 
 const mv::AudioPlayer& AudioManager::sfx_player(int index) const {
@@ -171,12 +172,14 @@ const mv::AudioPlayer& AudioManager::sfx_player(int index) const {
 // ---------------------------------------------------------------- settings
 
 AudioSettings AudioManager::_settings() const {
-    return AudioSettings{music_level, sfx_level, music_muted, sfx_muted, reduced_motion, fullscreen};
+    return AudioSettings{music_level, sfx_level,      music_muted,
+                         sfx_muted,   reduced_motion, fullscreen};
 }
 
 void AudioManager::_read_settings() {
     mv::ConfigFile file;
-    if (_host.settings_path.empty() || file.load(_host.settings_path) != mv::ConfigFile::Status::Ok) {
+    if (_host.settings_path.empty() ||
+        file.load(_host.settings_path) != mv::ConfigFile::Status::Ok) {
         return;  // defaults; the first setter creates the file
     }
     const AudioSettings settings = read_audio_settings(file);
@@ -226,6 +229,15 @@ void AudioManager::set_reduced_motion(bool value) {
     _settings_setter_done();
 }
 
+bool AudioManager::stored_fullscreen(const std::filesystem::path& settings_path) {
+    mv::ConfigFile file;
+    const std::filesystem::path path =
+        settings_path.empty() ? mv::user_data_path(SETTINGS_FILE) : settings_path;
+    if (file.load(path) != mv::ConfigFile::Status::Ok)
+        return AudioSettings{}.fullscreen;
+    return read_audio_settings(file).fullscreen;
+}
+
 void AudioManager::set_fullscreen(bool enabled) {
     fullscreen = enabled;
     _apply_window_mode();
@@ -253,8 +265,10 @@ void AudioManager::_apply_window_mode() {
                             static_cast<int>(std::lround(rect.size.y))};
     if (usable.width > 0 && usable.height > 0) {
         const ScreenArea window = windowed_area(usable);
-        display->set_window_size(mv::Vec2(static_cast<float>(window.width), static_cast<float>(window.height)));
-        display->set_window_position(mv::Vec2(static_cast<float>(window.x), static_cast<float>(window.y)));
+        display->set_window_size(
+            mv::Vec2(static_cast<float>(window.width), static_cast<float>(window.height)));
+        display->set_window_position(
+            mv::Vec2(static_cast<float>(window.x), static_cast<float>(window.y)));
     }
 }
 
@@ -469,7 +483,8 @@ void AudioManager::_apply_music_volume() {
     if (_transition.running) {
         // The change's own term follows the gain, so the old track is silent when it is stopped
         // even if the gain rose during the fade-out (focus regained, music unmuted).
-        const float t = static_cast<float>(std::min(1.0, _transition.elapsed / _transition.duration));
+        const float t =
+            static_cast<float>(std::min(1.0, _transition.elapsed / _transition.duration));
         _transition_db = _transition.from * (1.0f - t) + std::min(0.0f, SILENT_DB - _gain_db) * t;
     }
     if (_music_player) {
@@ -558,8 +573,9 @@ void AudioManager::_observe_input(const mv::InputEvent& event) {
         return;
     }
     using Type = mv::InputEvent::Type;
-    const bool press = event.pressed && (event.type == Type::MouseButton || event.type == Type::Touch ||
-                                         (event.type == Type::Key && !event.echo));
+    const bool press =
+        event.pressed && (event.type == Type::MouseButton || event.type == Type::Touch ||
+                          (event.type == Type::Key && !event.echo));
     if (!press) {
         return;
     }

@@ -73,6 +73,9 @@ public:
                                  AudioManagerHost host = {});
     // The service of the current tree (null before install).
     static AudioManager* get();
+    // Whether the settings file (default: the one in the user data folder) asks for full screen,
+    // read before the window exists so that it opens in that mode (true without a readable file).
+    static bool stored_fullscreen(const std::filesystem::path& settings_path = {});
 
     // ---- settings (read directly; written through the setters, selected_difficulty directly)
     double music_level = AudioSettings::DEFAULT_MUSIC_LEVEL;

@@ -72,6 +72,8 @@ TEST_F(AudioManagerTest, ReadingTheFlagsAndAnUnreadableFile) {
         EXPECT_TRUE(audio.reduced_motion);
         EXPECT_FALSE(audio.fullscreen);
         EXPECT_EQ(display.window_mode(), mv::WindowMode::Windowed);
+        EXPECT_FALSE(AudioManager::stored_fullscreen(settings_path()))
+            << "the window opens as it will stay";
         stop_service();
     }
     for (const char* text : {"[audio]\nmusic_muted=1\n[display]\nfullscreen=\"no\"\n",
@@ -82,8 +84,10 @@ TEST_F(AudioManagerTest, ReadingTheFlagsAndAnUnreadableFile) {
         EXPECT_EQ(audio.music_level, 0.6);
         EXPECT_FALSE(audio.music_muted);
         EXPECT_TRUE(audio.fullscreen);
+        EXPECT_TRUE(AudioManager::stored_fullscreen(settings_path()));
         stop_service();
     }
+    EXPECT_TRUE(AudioManager::stored_fullscreen(settings_path().parent_path() / "none.cfg"));
 }
 
 TEST_F(AudioManagerTest, MigratedLevelsReachTheFileWithTheNextSetter) {

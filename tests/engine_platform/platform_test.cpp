@@ -1,7 +1,9 @@
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +15,9 @@
 #include "engine/platform/project_settings.h"
 #include "engine/platform/sdl_display_server.h"
 #include "engine/platform/sensors.h"
+#include "engine/render/canvas.h"
+#include "engine/render/gles_backend.h"
+#include "engine/render/render_frame.h"
 #include "engine/scene/input_map.h"
 
 namespace mv {
@@ -281,6 +286,58 @@ TEST_F(SdlDisplay, PointerArrivesInCanvasUnits) {
         EXPECT_EQ(input[0].position, c.canvas);
     }
     display_->set_touch_layout(false);
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// Straight into the window when no screen copy is asked for, through the off-screen buffer
+// when one is; both must land the same way up, clipped in the same place.
+TEST_F(SdlDisplay, FramesDrawnIntoTheWindowOrThroughTheBufferLookTheSame) {
+    std::string error;
+    auto backend = GlesBackend::create(&error);
+    ASSERT_NE(backend, nullptr) << error;
+    backend->set_draw_to_window(true);
+    const Vec2 size = display_->drawable_size();
+    auto frame = [&](bool with_copy) {
+        RenderFrame f;
+        RenderPass pass;
+        pass.canvas_size = pass.pixel_size = size;
+        PassBuilder builder(pass);
+        DrawList top_left;
+        Canvas{top_left}.draw_rect({0, 0, size.x / 2, size.y / 2}, {1, 0, 0, 1});
+        builder.add(top_left, {}, {1, 1, 1, 1}, nullptr, std::nullopt);
+        if (with_copy)
+            builder.screen_copy();
+        DrawList band;
+        Canvas{band}.draw_rect({0, 0, size.x, size.y}, {0, 0, 1, 1});
+        builder.add(band, {}, {1, 1, 1, 1}, nullptr,
+                    Rect2{size.x - 10, 0, 10, size.y / 2});  // clipped
+        f.passes.push_back(std::move(pass));
+        return f;
+    };
+    for (const bool with_copy : {false, true}) {
+        SCOPED_TRACE(with_copy ? "through the buffer" : "straight to the window");
+        backend->render(frame(with_copy));
+        EXPECT_EQ(backend->screen_in_window(), !with_copy);
+        backend->present(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        auto pixel = [&](int x, int y_from_top) {
+            unsigned char p[4] = {};
+            glReadPixels(x, static_cast<int>(size.y) - 1 - y_from_top, 1, 1, GL_RGBA,
+                         GL_UNSIGNED_BYTE, p);
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        EXPECT_EQ(pixel(10, 10), (std::array<int, 3>{255, 0, 0})) << "the top left is red";
+        EXPECT_EQ(pixel(10, static_cast<int>(size.y) - 10), (std::array<int, 3>{0, 0, 0}));
+        EXPECT_EQ(pixel(static_cast<int>(size.x) - 5, 10), (std::array<int, 3>{0, 0, 255}))
+            << "clip at the top";
+        EXPECT_EQ(pixel(static_cast<int>(size.x) - 5, static_cast<int>(size.y) - 10),
+                  (std::array<int, 3>{0, 0, 0}));
+    }
 }
 
 }  // namespace

@@ -15,14 +15,16 @@ in vec2 a_position;
 in vec2 a_uv;
 in vec4 a_color;
 uniform vec2 u_canvas_size;
+uniform bool u_to_window;
 out vec2 UV;
 out vec4 COLOR;
 out vec2 SCREEN_UV;
 void main() {
     // Canvas y grows downward and lands on the first row of the target: off-screen buffers hold
     // the picture top row first, like images do.
+    // The window's framebuffer has its first row at the bottom instead.
     vec2 ndc = a_position / u_canvas_size * 2.0 - 1.0;
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = vec4(ndc.x, u_to_window ? -ndc.y : ndc.y, 0.0, 1.0);
     UV = a_uv;
     COLOR = a_color;
     SCREEN_UV = ndc * 0.5 + 0.5;
@@ -138,8 +140,8 @@ struct GlesBackend::Target {
 
 struct GlesBackend::Program {
     GLuint id = 0;  // 0: unusable, draw plainly
-    GLint canvas_size = -1, texture = -1, screen_texture = -1, time = -1, texture_pixel_size = -1,
-          screen_pixel_size = -1;
+    GLint canvas_size = -1, to_window = -1, texture = -1, screen_texture = -1, time = -1,
+          texture_pixel_size = -1, screen_pixel_size = -1;
     struct Param {
         const ShaderParameter* decl;
         GLint location;
@@ -173,6 +175,7 @@ bool GlesBackend::init(std::string* error) {
         return false;
     }
     default_canvas_size_loc_ = glGetUniformLocation(default_program_, "u_canvas_size");
+    default_to_window_loc_ = glGetUniformLocation(default_program_, "u_to_window");
     default_texture_loc_ = glGetUniformLocation(default_program_, "TEXTURE");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -199,6 +202,7 @@ bool GlesBackend::init(std::string* error) {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
     }
     screen_ = std::make_unique<Target>();
+    window_ = std::make_unique<Target>();  // framebuffer 0: the window's own
     screen_copy_ = std::make_unique<Target>();
     return glGetError() == GL_NO_ERROR;
 }
@@ -340,6 +344,7 @@ GlesBackend::Program* GlesBackend::program_for(const ShaderMaterial* material) {
         } else {
             const GLuint p = slot->id;
             slot->canvas_size = glGetUniformLocation(p, "u_canvas_size");
+            slot->to_window = glGetUniformLocation(p, "u_to_window");
             slot->texture = glGetUniformLocation(p, "TEXTURE");
             slot->screen_texture = glGetUniformLocation(p, "SCREEN_TEXTURE");
             slot->time = glGetUniformLocation(p, "TIME");
@@ -375,6 +380,7 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
     glUseProgram(id);
     glUniform2f(program ? program->canvas_size : default_canvas_size_loc_, pass.canvas_size.x,
                 pass.canvas_size.y);
+    glUniform1i(program ? program->to_window : default_to_window_loc_, target.fbo == 0 ? 1 : 0);
 
     const int sampler = (s.filter == TextureFilter::Nearest ? 1 : 0) + (s.repeat ? 2 : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -453,7 +459,8 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (s.scissor) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(s.scissor->x, s.scissor->y, s.scissor->w, s.scissor->h);
+        const int y = target.fbo == 0 ? target.height - s.scissor->y - s.scissor->h : s.scissor->y;
+        glScissor(s.scissor->x, y, s.scissor->w, s.scissor->h);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
@@ -470,8 +477,19 @@ void GlesBackend::render(const RenderFrame& frame) {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    screen_in_window_ = false;
     for (const RenderPass& pass : frame.passes) {
-        Target& target = target_for(pass.target, pass.pixel_size);
+        const bool needs_copy =
+            std::any_of(pass.ops.begin(), pass.ops.end(),
+                        [](const RenderOp& op) { return op.kind == RenderOp::Kind::ScreenCopy; });
+        // No copy of the screen asked for: straight into the window, with no copy to present.
+        const bool to_window = draw_to_window_ && !pass.target && !needs_copy;
+        if (to_window) {
+            window_->width = std::max(1, static_cast<int>(pass.pixel_size.x));
+            window_->height = std::max(1, static_cast<int>(pass.pixel_size.y));
+            screen_in_window_ = true;
+        }
+        Target& target = to_window ? *window_ : target_for(pass.target, pass.pixel_size);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, target.width, target.height);
         glDisable(GL_SCISSOR_TEST);

@@ -11,6 +11,8 @@ namespace mv {
 
 // OpenGL ES 3.0 (WebGL2-compatible) renderer. Needs a current context for its whole life. The
 // screen pass is drawn into an off-screen buffer at the drawable's resolution; present() shows it.
+// With draw_to_window on, a screen pass that takes no screen copy goes straight into the
+// window's framebuffer instead, and present() has nothing to copy.
 class GlesBackend final : public RenderBackend {
 public:
     // Null with `error` filled when the context lacks what is needed.
@@ -20,8 +22,14 @@ public:
     void render(const RenderFrame& frame) override;
     int last_draw_calls() const override { return draw_calls_; }
 
-    // Copies the last screen pass to the default framebuffer of `window_pixels`.
+    // Copies the last screen pass to the default framebuffer of `window_pixels` (unless it was
+    // drawn there already).
     void present(Vec2 window_pixels);
+    // For a context with a window (off by default: off-screen contexts have no window buffer,
+    // and read_screen() reads only the off-screen buffer).
+    void set_draw_to_window(bool on) { draw_to_window_ = on; }
+    // Whether the last screen pass went straight to the window.
+    bool screen_in_window() const { return screen_in_window_; }
     // Pixels of the last screen pass (top row first); empty before the first frame.
     Image read_screen() const;
     // Pixels of a render target's texture; empty when it was never drawn.
@@ -53,17 +61,21 @@ private:
 
     unsigned default_program_ = 0;
     int default_canvas_size_loc_ = -1;
+    int default_to_window_loc_ = -1;
     int default_texture_loc_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     unsigned samplers_[4] = {};  // linear, nearest; clamp then repeat
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Target>> targets_;
     std::unique_ptr<Target> screen_;
+    std::unique_ptr<Target> window_;
     std::unique_ptr<Target> screen_copy_;
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> programs_;
     std::vector<std::string> program_errors_;
     int draw_calls_ = 0;
     int max_texture_size_ = 2048;
+    bool draw_to_window_ = false;
+    bool screen_in_window_ = false;
     bool swizzle_supported_ = true;
     // Reused for every material parameter so drawing allocates nothing once warmed up.
     std::vector<float> uniform_floats_;

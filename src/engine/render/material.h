@@ -16,12 +16,14 @@ struct Vec3 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
+    constexpr bool operator==(const Vec3&) const = default;
 };
 
 enum class BlendMode { Mix, Add };
 
-using ShaderValue = std::variant<bool, int, float, Vec2, Vec3, Color, TextureRef, std::vector<float>,
-                                 std::vector<Vec2>, std::vector<Vec3>, std::vector<Color>>;
+using ShaderValue =
+    std::variant<bool, int, float, Vec2, Vec3, Color, TextureRef, std::vector<float>,
+                 std::vector<Vec2>, std::vector<Vec3>, std::vector<Color>>;
 
 // A program and the values of its parameters, set per item. Values the program does not declare,
 // or of a kind that cannot become the declared type, are refused (and reported once).
