@@ -194,6 +194,31 @@ TEST_F(DuelScreenResult, VerCartaShowsTheChosenCardAndTheRivalMayMoveMeanwhile) 
     EXPECT_EQ(placed(), before + 1) << "the rival moved";
 }
 
+TEST_F(DuelScreenResult, InspectionByKeyboardGivesTheFocusBack) {
+    unlock_all();
+    open("lenda");  // the player starts
+    finish_entrance();
+    settle();
+    const std::string id = duel->game.hands.human.back();
+    harness.tap_key(Key::Tab);  // keyboard mode
+    harness.step();
+    hand_face(id)->grab_focus();
+    duel->_on_hand_focused(id);
+    duel->_open_inspection();
+    harness.step();
+    auto* overlay =
+        dynamic_cast<DuelInspectionOverlay*>(duel->find_child("InspectionOverlay", false));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->close_button()->has_focus());
+    EXPECT_EQ(overlay->reader()->face()->card_id, id);
+    harness.tap_key(Key::Escape);
+    harness.step();
+    harness.step();
+    EXPECT_EQ(duel->find_child("InspectionOverlay", false), nullptr);
+    ASSERT_NE(hand_face(id), nullptr);
+    EXPECT_TRUE(hand_face(id)->has_focus());
+}
+
 TEST_F(DuelScreenResult, RestartConfirmationAndTheRestartHint) {
     unlock_all();
     open("lenda");
