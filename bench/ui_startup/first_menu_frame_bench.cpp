@@ -4,9 +4,11 @@
 // iteration: pictures stay cached for the run once decoded, so only the first switch tells.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
@@ -54,13 +56,21 @@ void BM_FirstMenuFrameAfterTheSwitch(benchmark::State& state) {
             benchmark::DoNotOptimize(built.passes.data());
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
-        double switching = 0;
-        for (int i = 0; i < 600 && harness.tree().current_scene() == loading; ++i)
+        double switching = 0, worst_bar_frame = 0;
+        // The menu's pictures decode on the loader's thread in real time, which the harness's
+        // clock does not wait for: past the bar's three seconds, frames wait for it.
+        for (int i = 0; i < 2000 && harness.tree().current_scene() == loading; ++i) {
+            if (i > 200)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            worst_bar_frame = std::max(worst_bar_frame, switching);
             switching = frame();
+        }
         const double first = frame();
         state.SetIterationTime(switching + first);
         state.counters["switch_frame_ms"] = switching * 1000;
         state.counters["first_menu_frame_ms"] = first * 1000;
+        // The menu's root is built on the main thread when its load ends, during the bar.
+        state.counters["worst_bar_frame_ms"] = worst_bar_frame * 1000;
         state.counters["menu_shown"] = harness.tree().current_scene() != loading ? 1 : 0;
         harness.tree().shutdown();
     }
