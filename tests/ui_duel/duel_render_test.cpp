@@ -2,39 +2,19 @@
 // build/<preset>/test_output/ui_duel for people to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "../engine_render/gl_test_support.h"
+#include "../ui_kit/render_support.h"
 #include "duel_fixture.h"
-#include "engine/render/offscreen_renderer.h"
 
 namespace mirre::testing_duel {
 namespace {
 
-class DuelRender : public LastPlacementTest {
+class DuelRender : public testing_ui::OffscreenRenderTest<LastPlacementTest> {
 protected:
-    static void SetUpTestSuite() {
-        if (gl_)
-            return;
-        std::string error;
-        gl_ = mv::OffscreenRenderer::create(&error).release();
-        if (gl_)
-            mv::testing_support::pin_gl_driver_modules();
-        else
-            skip_reason_ = error;
-    }
-    void SetUp() override {
-        if (!gl_)
-            GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
-        LastPlacementTest::SetUp();
-    }
+    std::string output_suite() const override { return "ui_duel"; }
     mv::Image render(const std::string& name) {
-        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/ui_duel";
-        std::filesystem::create_directories(dir);
-        mv::Image img = gl_->render(harness.tree(), {1280, 720}, {0, 0, 0, 1});
-        img.save_png(dir + "/" + name + ".png");
-        return img;
+        return OffscreenRenderTest::render({1280, 720}, name, {0, 0, 0, 1});
     }
     // Mean brightness of a block, 0 to 1.
     static float brightness(const mv::Image& img, mv::Vec2 at) {
@@ -53,9 +33,6 @@ protected:
         const mv::Rect2 r = c.global_rect();
         return r.position + r.size * 0.5f;
     }
-
-    static inline mv::OffscreenRenderer* gl_ = nullptr;
-    static inline std::string skip_reason_;
 };
 
 TEST_F(DuelRender, EntranceDealsTheHands) {
