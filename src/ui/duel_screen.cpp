@@ -144,6 +144,7 @@ void DuelScreen::_enter_tree() {
     mv::Control::_enter_tree();
     set_process(true);
     set_process_input(true);
+    set_process_unhandled_input(true);
     if (!switch_scene)
         switch_scene = [this](std::string_view path) {
             return tree() ? tree()->change_scene_to_path(path) : mv::SCENE_ERR_INVALID;
@@ -199,6 +200,23 @@ void DuelScreen::_setup() {
     _match_intro_pending = true;
     _intro_sequence_completed = false;
     tree()->size_changed.connect(this, [this] { _on_viewport_resized(); });
+    mv::GuiSystem& gui = mv::GuiSystem::of(*tree());
+    gui.drag_finished.connect(this, [this](bool) { _clear_drag(); });
+    tree()->focus_changed.connect(this, [this](bool gained) {
+        if (!gained)
+            _cancel_gesture();
+    });
+    // Seen before any node takes the event, also while the game is paused.
+    tree()->input_observed.connect(this, [this](const mv::InputEvent& e) {
+        if (e.type == mv::InputEvent::Type::Key && e.pressed)
+            _last_input_key = true;
+        else if (e.is_pointer() && (e.pressed || e.type == mv::InputEvent::Type::MouseMotion))
+            _last_input_key = false;
+    });
+    set_query("menu_focus_sounds_armed",
+              [this] { return _focus_sounds_armed || _inspection_open(); });
+    // Keyboard focus must always show: plate buttons draw it while the last input was a key.
+    set_query("menu_keyboard_navigation_active", [this] { return _last_input_key; });
     _render_game("card_first");
 }
 
@@ -241,6 +259,7 @@ void DuelScreen::_new_round() {
     focused_card_id.clear();
     focused_cell_index = -1;
     _keyboard_mode = false;
+    _warp_targets.clear();
     _focused_target = "card";
     last_resolution = {};
     match_record = {};
@@ -838,14 +857,6 @@ void DuelScreen::_process(double delta) {
     _presentation_pending = false;
     _busy = false;
     call_deferred([this] { _try_open_result(); });
-}
-
-void DuelScreen::_input(const mv::InputEvent& event) {
-    if (event.type == mv::InputEvent::Type::Key && event.pressed && !event.is_text())
-        _keyboard_mode = true;
-    else if ((event.type == mv::InputEvent::Type::MouseButton && event.pressed) ||
-             event.type == mv::InputEvent::Type::Touch)
-        _keyboard_mode = false;
 }
 
 }  // namespace mirre

@@ -224,6 +224,54 @@ public:
     bool opening_panel_open() const;
     OpeningJokenpoPanel* opening_panel() const;
 
+    // ---- drag, touch and keys (duel_input.cpp)
+    std::optional<mv::Value> _make_drag_payload(const std::string& card_id, mv::Vec2 grab = {});
+    void _clear_drag();
+    bool _handle_touch(const mv::InputEvent& event);
+    bool _touch_down(const mv::InputEvent& event, std::uint64_t now);
+    void _touch_moved(mv::Vec2 at, std::uint64_t now);
+    void _touch_up(mv::Vec2 at, std::uint64_t now);
+    bool _handle_pointer_key(const mv::InputEvent& event);
+    bool _result_first_key();
+    void _enter_pointer_mode();
+    std::vector<mv::Control*> _key_candidates() const;
+    static mv::Control* _arrow_target(mv::Control* from, mv::Vec2 direction,
+                                      const std::vector<mv::Control*>& candidates);
+    bool _wide_layout() const;
+    void _focus_target(mv::Control* target);
+    void _warp_pointer_to(mv::Control* control);
+    void _refresh_hand_highlight(const std::string& card_id);
+    void _sync_mouse_highlight();
+    bool _restart_confirmation_open() const;
+    bool _result_open() const;
+    // Milliseconds of game time, the touch gesture's clock.
+    std::uint64_t _input_clock_msec() const;
+
+    // Drag and touch state.
+    std::string _drag_card_id;
+    mv::Rect2 _drag_rect;
+    mv::Vec2 _drag_preview_offset, _drag_preview_size;
+    int _touch_index = -1;
+    std::string _touch_card;
+    mv::Vec2 _touch_start;
+    std::uint64_t _touch_start_msec = 0;
+    std::string _touch_mode;
+    float _touch_scroll_start = 0.0f;
+    mv::WeakRef<MirreCard> _touch_proxy;
+    mv::Vec2 _touch_grab;
+    mv::Value _touch_payload;
+    std::uint64_t _suppress_until_msec = 0;
+    bool _touch_release_message = false;
+    // Added to the input clock; lets tests start it where they like.
+    std::uint64_t _input_clock_offset_msec = 0;
+    // Keyboard and pointer state.
+    std::string _pointer_card;
+    mv::Vec2 _last_pointer;
+    std::vector<mv::Vec2> _warp_targets;
+    std::uint64_t _warp_deadline_frame = 0;
+    bool _focus_sounds_armed = false;
+    bool _last_input_key = false;
+
     // ---- HOOKS (duel_screen_hooks.cpp): filled by the screen's other modules
     // Backdrop behind everything, made when no "LivingForest" exists.
     std::unique_ptr<mv::Node> _make_backdrop(int map_id);
@@ -247,6 +295,7 @@ public:
     void _show_card_actions(const std::string& card_id, int cell, std::int64_t generation);
     void _dismiss_card_actions();
     bool _inspection_open() const;
+    void _close_inspection();
     // MENU: the menu-exit confirmation; REINICIAR: the restart confirmation.
     void _return_to_menu();
     void _request_restart();
@@ -271,6 +320,8 @@ public:
     // The tutorial's gating: true when it takes the press itself.
     bool _tutorial_gates_card(const std::string& card_id);
     bool _tutorial_gates_cell(int cell_index);
+    // While the tutorial runs, whether its current step takes this card on this cell.
+    bool _tutorial_accepts_drop(const std::string& card_id, int cell_index);
     void _tutorial_after_placement();
     void _tutorial_show_step_zero();
     void _tutorial_end();
@@ -284,6 +335,7 @@ public:
     void _exit_tree() override;
     void _process(double delta) override;
     void _input(const mv::InputEvent& event) override;
+    void _unhandled_input(const mv::InputEvent& event) override;
 
     // The tree's game time: stands still while the game is paused or in the background.
     double game_time() const;

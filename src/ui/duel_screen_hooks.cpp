@@ -160,63 +160,6 @@ void DuelScreen::_remember_hand_positions() {}
 
 void DuelScreen::_animate_hand_reflow(std::int64_t /*generation*/) {}
 
-// ---------------------------------------------------------------- focus and hover
-
-void DuelScreen::_apply_focus_graph(const std::string& focus_key) {
-    _focus_controls.clear();
-    for (MirreCard* face : hand_buttons)
-        _focus_controls.push_back(face);
-    for (DropSlot* cell : board_buttons)
-        _focus_controls.push_back(cell);
-    for (const char* name : {"InspectButton", "BoardZoomButton", "MenuButton", "NewButton"})
-        if (auto* c = find_child_as<mv::Control>(name); c && c->is_visible())
-            _focus_controls.push_back(c);
-    UI::set_focus_order(_focus_controls);
-    if (!_keyboard_mode)
-        return;
-    std::string key = focus_key;
-    if (key == "card_first")
-        key = hand_buttons.empty() ? "" : "card_" + hand_buttons.front()->card_id;
-    for (mv::Control* c : _focus_controls) {
-        const mv::Value& mark = c->get_meta("focus_key");
-        if ((key.empty() && c->name() == "MenuButton") ||
-            (mark.is_text() && mark.as_text() == key)) {
-            c->grab_focus();
-            return;
-        }
-    }
-}
-
-void DuelScreen::_on_cell_focused(int cell_index) {
-    focused_cell_index = cell_index;
-    _focused_target = "cell";
-}
-
-void DuelScreen::_on_hand_focused(const std::string& card_id) {
-    focused_card_id = card_id;
-    _focused_target = "card";
-}
-
-void DuelScreen::_on_hand_hovered(const std::string& /*card_id*/, bool /*entered*/) {}
-
-// ---------------------------------------------------------------- drag and drop
-
-std::optional<mv::Value> DuelScreen::_drag_payload(const std::string& /*card_id*/,
-                                                   mv::Vec2 /*grab*/) {
-    return std::nullopt;
-}
-
-bool DuelScreen::_can_drop_card(const mv::Value& /*payload*/, int /*cell_index*/) {
-    return false;
-}
-
-void DuelScreen::_drop_card(const mv::Value& /*payload*/, int /*cell_index*/) {}
-
-void DuelScreen::_cancel_gesture() {
-    if (mv::SceneTree* t = tree(); t && mv::GuiSystem::of(*t).is_dragging())
-        mv::GuiSystem::of(*t).cancel_drag();
-}
-
 // ---------------------------------------------------------------- inspection and dialogs
 
 void DuelScreen::_show_card_actions(const std::string& card_id, int cell, std::int64_t generation) {
@@ -238,7 +181,13 @@ void DuelScreen::_dismiss_card_actions() {
 }
 
 bool DuelScreen::_inspection_open() const {
-    return find_child("InspectionOverlay", false);
+    return find_child("InspectionOverlay", true) != nullptr;
+}
+
+void DuelScreen::_close_inspection() {
+    if (Node* overlay = find_child("InspectionOverlay", true))
+        overlay->queue_free();
+    _apply_focus_graph("inspect");
 }
 
 bool DuelScreen::_menu_confirmation_open() const {
@@ -254,6 +203,9 @@ bool DuelScreen::_tutorial_gates_card(const std::string& /*card_id*/) {
     return false;
 }
 bool DuelScreen::_tutorial_gates_cell(int /*cell_index*/) {
+    return false;
+}
+bool DuelScreen::_tutorial_accepts_drop(const std::string& /*card_id*/, int /*cell_index*/) {
     return false;
 }
 void DuelScreen::_tutorial_after_placement() {}

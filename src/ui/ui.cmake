@@ -40,6 +40,7 @@ mv_add_module(ui_duel
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/card_motion.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/drop_slot.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_entrance.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_input.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_presentation.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_hooks.cpp

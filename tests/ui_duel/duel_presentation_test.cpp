@@ -111,7 +111,9 @@ TEST_F(LastPlacement, ReducedMotionSendsEveryEventAndMovesNothing) {
     const std::vector<std::string> expected = {"cue:card_select", "land",      "capture:1",
                                                "capture:5",       "capture:7", "capture:3",
                                                "action:win:4"};
-    EXPECT_EQ(sounds, expected);
+    std::vector<std::string> heard = sounds;
+    std::erase(heard, "cue:card_focus");  // the pointer passing over the hand
+    EXPECT_EQ(heard, expected);
     EXPECT_FALSE(duel->_presentation_pending);
     EXPECT_FALSE(harness.find("CardFlight"));
     harness.step();

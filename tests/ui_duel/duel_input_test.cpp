@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "duel_fixture.h"
+#include "engine/gui/base_button.h"
+#include "engine/scene/canvas_layer.h"
+
+namespace mirre::testing_duel {
+namespace {
+
+class DuelInput : public DuelTest {
+protected:
+    void SetUp() override {
+        DuelTest::SetUp();
+        unlock_all();
+    }
+    void open_player_turn() {
+        open("lenda");
+        settle();
+        ASSERT_EQ(duel->game.turn, "human");
+    }
+    static mv::Vec2 centre(const mv::Control& c) {
+        const mv::Rect2 r = c.global_rect();
+        return r.position + r.size * 0.5f;
+    }
+    // A point on the part of a hand card that no later card of the column covers.
+    mv::Vec2 grip(const std::string& id) const {
+        const mv::Rect2 r = hand_face(id)->global_rect();
+        return r.position + mv::Vec2{r.size.x * 0.5f, 8.0f};
+    }
+    mv::Value payload(const std::string& card) const { return *duel->_make_drag_payload(card); }
+    void finger_drag(mv::Vec2 from, mv::Vec2 to, int steps = 8) {
+        harness.touch_down(0, from);
+        harness.step();
+        for (int i = 1; i <= steps; ++i) {
+            harness.touch_move(0, from + (to - from) * (static_cast<float>(i) / steps));
+            harness.step();
+        }
+        harness.touch_up(0, to);
+        harness.step();
+    }
+    void tap(mv::Vec2 at) {
+        harness.touch_down(0, at);
+        harness.step();
+        harness.touch_up(0, at);
+        harness.step();
+    }
+    mv::Control* focused() { return harness.gui().focus_owner(); }
+};
+
+// What lifting a card asks, and what a drop is checked against.
+TEST_F(DuelInput, PayloadsAreRefusedOutsideAnOpenTurn) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    struct Case {
+        const char* name;
+        std::function<void(DuelScreen&)> change;
+        bool granted;
+    };
+    const std::vector<Case> cases = {
+        {"open turn", [](DuelScreen&) {}, true},
+        {"rival pending", [](DuelScreen& d) { d._busy = true; }, false},
+        {"presentation", [](DuelScreen& d) { d._presentation_pending = true; }, false},
+        {"rival's turn", [](DuelScreen& d) { d.game.turn = "ai"; }, false},
+        {"match over", [](DuelScreen& d) { d.game.phase = "complete"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameState saved = duel->game;
+        c.change(*duel);
+        EXPECT_EQ(duel->_make_drag_payload(card).has_value(), c.granted);
+        duel->_busy = duel->_presentation_pending = false;
+        duel->game = saved;
+        duel->_clear_drag();
+    }
+    EXPECT_FALSE(duel->_make_drag_payload("ai_0__cuca").has_value());
+}
+
+TEST_F(DuelInput, DropsAreCheckedAgainstTheMatchAsItIsNow) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    const mv::Value good = payload(card);
+    duel->_clear_drag();
+    auto with = [&good](const char* key, mv::Value v) {
+        mv::Value p = good;
+        p.map().set(key, std::move(v));
+        return p;
+    };
+    GameState occupied = duel->game;
+    occupied.board[2] = PlacedCard{"cuca", "ai", {1, 1, 1, 1}};
+    struct Case {
+        const char* name;
+        mv::Value payload;
+        int cell;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"valid", good, 0, true},
+        {"not a record", mv::Value("mirre_card"), 0, false},
+        {"other type", with("type", mv::Value("deck_card")), 0, false},
+        {"other screen", with("source", mv::Value(std::int64_t{1})), 0, false},
+        {"earlier match", with("session", mv::Value(duel->_session_token - 1)), 0, false},
+        {"earlier state", with("revision", mv::Value(duel->game.state_revision - 1)), 0, false},
+        {"card not in hand", with("card_id", mv::Value("ai_0__cuca")), 0, false},
+        {"cell out of range", good, 9, false},
+        {"negative cell", good, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(duel->_can_drop_card(c.payload, c.cell), c.accepted);
+    }
+    const GameState saved = duel->game;
+    duel->game = occupied;
+    EXPECT_FALSE(duel->_can_drop_card(good, 2));
+    duel->game = saved;
+}
+
+TEST_F(DuelInput, MouseDragPlacesACardWithoutAFlight) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    harness.drag(grip(card), centre(*cell(4)), 10);
+    harness.step();
+    ASSERT_EQ(duel->game.placements, 1);
+    EXPECT_EQ(duel->game.board[4]->card_id, card);
+    EXPECT_TRUE(duel->last_resolution.drag_landing);
+    EXPECT_FALSE(duel->last_resolution.card_flight_from.has_area());
+    EXPECT_FALSE(duel->_placement_from_drag);
+    settle();
+    // Onto a taken cell: refused, the card comes back and the status says so.
+    const std::string next = duel->game.hands.human.front();
+    harness.drag(grip(next), centre(*cell(4)), 10);
+    harness.step();
+    EXPECT_EQ(duel->game.placements, 2);
+    EXPECT_TRUE(hand_face(next)->is_visible());
+    EXPECT_EQ(status(), "Deslocamento cancelado. Solte em uma casa vazia.");
+}
+
+TEST_F(DuelInput, TouchTapSelectsAndTouchDragPlaces) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    tap(grip(card));
+    EXPECT_EQ(duel->selected_card_id, card);
+    harness.step_seconds(0.4);
+    const std::string other = duel->game.hands.human[1];
+    finger_drag(grip(other), centre(*cell(6)));
+    ASSERT_EQ(duel->game.placements, 1);
+    EXPECT_EQ(duel->game.board[6]->card_id, other);
+    EXPECT_TRUE(duel->last_resolution.drag_landing);
+    EXPECT_FALSE(harness.find("TouchCardProxy"));
+}
+
+// A finger that moves less than 12 is a tap; 12 or more lifts the card; released over no cell,
+// the card comes back with its own text.
+TEST_F(DuelInput, TouchThresholds) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    const mv::Vec2 from = grip(card);
+    harness.touch_down(0, from);
+    harness.step();
+    harness.touch_move(0, from + mv::Vec2{-11.9f, 0});
+    harness.step();
+    EXPECT_EQ(duel->_touch_mode, "pending");
+    EXPECT_FALSE(harness.find("TouchCardProxy"));
+    harness.touch_move(0, from + mv::Vec2{-12.0f, 0});
+    harness.step();
+    EXPECT_EQ(duel->_touch_mode, "drag");
+    EXPECT_TRUE(harness.find("TouchCardProxy"));
+    EXPECT_FALSE(hand_face(card)->is_visible());
+    harness.touch_up(0, {5, 5});
+    harness.step();
+    EXPECT_EQ(duel->game.placements, 0);
+    EXPECT_EQ(status(), "Essa posição não é uma casa vazia. Deslocamento cancelado.");
+    EXPECT_TRUE(hand_face(card)->is_visible());
+    EXPECT_FALSE(harness.find("TouchCardProxy"));
+    EXPECT_EQ(duel->_touch_index, -1);
+}
+
+// The clicks a system makes of a second touch just after a hand-card gesture are swallowed; the
+// ones that come later reach their button.
+TEST_F(DuelInput, EmulatedClicksAfterAGestureAreSwallowedFor300ms) {
+    open_player_turn();
+    tap(grip(duel->game.hands.human.front()));  // selects the card: the view is rebuilt
+    auto* menu = harness.find_as<mv::BaseButton>("MenuButton");
+    int presses = 0;
+    menu->pressed.connect(menu, [&presses] { ++presses; });
+    tap(centre(*menu));
+    EXPECT_EQ(presses, 0);
+    harness.step_seconds(0.35);
+    tap(centre(*menu));
+    EXPECT_EQ(presses, 1);
+}
+
+// A dialog over the hand takes its own touches: no gesture starts under it.
+TEST_F(DuelInput, NoGestureStartsUnderADialog) {
+    open_player_turn();
+    auto* layer = duel->make_child<mv::CanvasLayer>(60, "RestartConfirmation");
+    auto* veil = layer->make_child<mv::Control>("Veil");
+    veil->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
+    harness.step();
+    const std::string card = duel->game.hands.human.front();
+    finger_drag(grip(card), centre(*cell(4)));
+    EXPECT_EQ(duel->game.placements, 0);
+    EXPECT_TRUE(duel->selected_card_id.empty());
+}
+
+TEST_F(DuelInput, ResizeAndFocusLossEndADragAndTheNextOneWorks) {
+    open_player_turn();
+    const std::string card = duel->game.hands.human.front();
+    for (const char* interruption : {"resize", "focus"}) {
+        SCOPED_TRACE(interruption);
+        const mv::Vec2 from = grip(card);
+        harness.touch_down(0, from);
+        harness.step();
+        harness.touch_move(0, from + mv::Vec2{-40, 0});
+        harness.step();
+        ASSERT_TRUE(harness.find("TouchCardProxy"));
+        if (std::string(interruption) == "resize")
+            duel->_cancel_gesture();  // what the resize handler of the layouts calls
+        else
+            harness.tree().focus_changed.emit(false);
+        harness.step();
+        EXPECT_FALSE(harness.find("TouchCardProxy"));
+        EXPECT_TRUE(hand_face(card)->is_visible());
+        harness.touch_up(0, from);
+        harness.step();
+        harness.step_seconds(0.35);
+    }
+    finger_drag(grip(card), centre(*cell(0)));
+    EXPECT_EQ(duel->game.placements, 1);
+}
+
+// ---------------------------------------------------------------- keys
+
+TEST_F(DuelInput, ArrowsPickTheNearestEmptyCellAhead) {
+    open_player_turn();
+    GameState s = duel->game;
+    for (int taken : {1, 4})
+        s.board[static_cast<std::size_t>(taken)] = PlacedCard{"cuca", "ai", {1, 1, 1, 1}};
+    duel->game = s;
+    duel->selected_card_id = duel->game.hands.human.front();
+    duel->_render_game("cell_0");
+    harness.step();
+    struct Case {
+        int from;
+        mv::Key key;
+        int to;
+    };
+    const std::vector<Case> cases = {
+        {0, mv::Key::Right, 2},                          // over the taken cell 1
+        {0, mv::Key::Down, 3},  {3, mv::Key::Right, 5},  // the centre is taken
+        {5, mv::Key::Up, 2},    {2, mv::Key::Right, 2},  // nothing ahead: stays
+        {8, mv::Key::Left, 7},  {6, mv::Key::Up, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        cell(c.from)->grab_focus();
+        harness.tap_key(c.key);
+        harness.step();
+        EXPECT_EQ(focused(), cell(c.to));
+    }
+}
+
+TEST_F(DuelInput, EnterSelectsACardThenThePreferredCellThenPlaces) {
+    open_player_turn();
+    harness.tap_key(mv::Key::Enter);  // focuses the first card
+    harness.step();
+    ASSERT_NE(dynamic_cast<MirreCard*>(focused()), nullptr);
+    const std::string card = static_cast<MirreCard*>(focused())->card_id;
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(2);
+    EXPECT_EQ(duel->selected_card_id, card);
+    EXPECT_EQ(focused(), cell(4));
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    EXPECT_EQ(duel->game.placements, 1);
+    EXPECT_EQ(duel->game.board[4]->card_id, card);
+}
+
+TEST_F(DuelInput, EscapeDeselectsAndNoMatchKeyActsBehindTheRestartDialog) {
+    open_player_turn();
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(2);
+    ASSERT_FALSE(duel->selected_card_id.empty());
+    harness.tap_key(mv::Key::Escape);
+    harness.step();
+    EXPECT_TRUE(duel->selected_card_id.empty());
+    EXPECT_EQ(status(), "Seleção cancelada.");
+    EXPECT_EQ(count_sounds("cue:card_deselect"), 1);
+
+    // The dialog holds the focus, as the real one does.
+    auto* dialog = duel->make_child<mv::CanvasLayer>(60, "RestartConfirmation");
+    auto* keep = dialog->make_child<mv::BaseButton>("KeepPlaying");
+    keep->set_focus_mode(mv::FocusMode::All);
+    keep->grab_focus();
+    harness.step();
+    const std::int64_t generation = duel->_presentation_generation;
+    for (mv::Key key : {mv::Key::Right, mv::Key::Enter, mv::Key::Space, mv::Key::Escape})
+        harness.tap_key(key);
+    harness.step_frames(3);
+    EXPECT_TRUE(duel->selected_card_id.empty());
+    EXPECT_EQ(duel->game.placements, 0);
+    EXPECT_EQ(duel->_presentation_generation, generation);
+}
+
+TEST_F(DuelInput, TabWithNothingFocusedStartsAtTheFirstHandCard) {
+    open_player_turn();
+    ASSERT_EQ(focused(), nullptr);
+    harness.tap_key(mv::Key::Tab);
+    harness.step();
+    EXPECT_EQ(focused(), hand_face(duel->game.hands.human.front()));
+    EXPECT_TRUE(duel->_keyboard_mode);
+    EXPECT_EQ(duel->answer_query("menu_keyboard_navigation_active"), true);
+    harness.mouse_move({3, 3});
+    harness.step();
+    EXPECT_EQ(duel->answer_query("menu_keyboard_navigation_active"), false);
+}
+
+// The pointer's echo of a warp keeps keyboard mode for 12 frames, however long they take; a real
+// move, or one after those frames, ends it.
+TEST_F(DuelInput, WarpEchoIsCountedInFrames) {
+    open_player_turn();
+    harness.tap_key(mv::Key::Down);
+    harness.step_frames(2);
+    ASSERT_TRUE(duel->_keyboard_mode);
+    ASSERT_FALSE(harness.display().warps.empty());
+    const mv::Vec2 warp = harness.display().warps.back();
+    harness.step(0.5);  // one slow frame
+    harness.mouse_move(warp + mv::Vec2{1, 1});
+    harness.step();
+    EXPECT_TRUE(duel->_keyboard_mode);
+    harness.mouse_move(warp + mv::Vec2{10, 0});
+    harness.step();
+    EXPECT_FALSE(duel->_keyboard_mode);
+
+    harness.tap_key(mv::Key::Down);
+    harness.step_frames(2);
+    ASSERT_TRUE(duel->_keyboard_mode);
+    harness.step_frames(13);
+    harness.mouse_move(harness.display().warps.back());
+    harness.step();
+    EXPECT_FALSE(duel->_keyboard_mode);
+}
+
+// ---------------------------------------------------------------- whole matches
+
+TEST_F(DuelInput, WholeMatchByKeyboardAlone) {
+    open("medio", 21);
+    harness.tap_key(mv::Key::Tab);
+    for (int i = 0; i < 400 && duel->game.phase != "complete"; ++i) {
+        settle();
+        if (duel->game.phase == "complete")
+            break;
+        harness.tap_key(mv::Key::Enter);
+        harness.step_frames(2);
+    }
+    settle();
+    harness.step_frames(3);
+    EXPECT_EQ(duel->game.phase, "complete");
+    EXPECT_TRUE(duel->result_opened());
+}
+
+TEST_F(DuelInput, WholeMatchByTouchAlone) {
+    open("medio", 23);
+    for (int i = 0; i < 60 && duel->game.phase != "complete"; ++i) {
+        settle();
+        if (duel->game.phase == "complete")
+            break;
+        if (OpeningJokenpoPanel* panel = duel->opening_panel()) {
+            tap(centre(*panel->gesture_button("tesoura")));
+        } else if (duel->game.turn == "human") {
+            finger_drag(grip(duel->game.hands.human.front()), centre(*cell(first_empty_cell())));
+        }
+        harness.step_seconds(0.4);
+    }
+    settle();
+    harness.step_frames(3);
+    EXPECT_EQ(duel->game.phase, "complete");
+    EXPECT_TRUE(duel->result_opened());
+}
+
+}  // namespace
+}  // namespace mirre::testing_duel
