@@ -1,6 +1,7 @@
 // The duel screen's costs: one frame of a full board with a full hand and a card in flight
 // (recorded and replayed at 1920 x 1080), and the rebuild of the match view after a placement,
-// with the live nodes and heap bytes it leaves behind over 100 rounds.
+// with the live nodes and heap bytes it leaves behind over 100 rounds; one finger motion of a
+// touch drag and one arrow key.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -113,5 +114,58 @@ void BM_RebuildMatchView(benchmark::State& state) {
         static_cast<double>(heap_in_use() - heap_before) / 1024.0;
 }
 BENCHMARK(BM_RebuildMatchView)->Unit(benchmark::kMicrosecond);
+
+// A duel on the player's turn with nothing else going on.
+DuelScreen* open_player_turn(mv::SceneHarness& harness) {
+    auto screen = std::make_unique<DuelScreen>();
+    screen->rules.new_game = [](std::string_view, const std::vector<std::string>& deck) {
+        return PrennaZaroRules::new_game(3, "lenda", deck);
+    };
+    DuelScreen* duel = screen.get();
+    harness.tree().change_scene_to_node(std::move(screen));
+    harness.step_seconds(4.0);
+    return duel;
+}
+
+// One finger motion of a touch drag: the proxy follows, nothing is rebuilt.
+void BM_TouchDragMotion(benchmark::State& state) {
+    std::filesystem::current_path(MV_SOURCE_DIR);
+    mv::SceneHarness harness({1920, 1080});
+    DuelScreen* duel = open_player_turn(harness);
+    const mv::Rect2 r = duel->hand_buttons.front()->global_rect();
+    const mv::Vec2 from = r.position + mv::Vec2{r.size.x * 0.5f, 8};
+    harness.touch_down(0, from);
+    harness.step();
+    harness.touch_move(0, from + mv::Vec2{-40, 0});
+    harness.step();
+    const std::int64_t generation = duel->_presentation_generation;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 200 ? 0 : x + 3;
+        const mv::Vec2 at = from + mv::Vec2{-40 - x, x * 0.5f};
+        harness.tree().dispatch_input(mv::InputEvent::touch_drag(0, at, {-3, 1.5f}));
+    }
+    state.counters["rebuilds"] = static_cast<double>(duel->_presentation_generation - generation);
+}
+BENCHMARK(BM_TouchDragMotion)->Unit(benchmark::kMicrosecond);
+
+// One arrow key moving the focus along the hand.
+void BM_ArrowKey(benchmark::State& state) {
+    std::filesystem::current_path(MV_SOURCE_DIR);
+    mv::SceneHarness harness({1920, 1080});
+    DuelScreen* duel = open_player_turn(harness);
+    harness.tap_key(mv::Key::Down);
+    harness.step();
+    const std::int64_t generation = duel->_presentation_generation;
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        const mv::Key key = up ? mv::Key::Up : mv::Key::Down;
+        harness.tree().dispatch_input(mv::InputEvent::key_event(key, true));
+        harness.tree().dispatch_input(mv::InputEvent::key_event(key, false));
+    }
+    state.counters["rebuilds"] = static_cast<double>(duel->_presentation_generation - generation);
+}
+BENCHMARK(BM_ArrowKey)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
