@@ -280,8 +280,6 @@ void DuelScreen::_input(const mv::InputEvent& event) {
         return;
     const bool key_press =
         event.type == mv::InputEvent::Type::Key && event.pressed && !event.echo && !event.is_text();
-    if (event.type == mv::InputEvent::Type::MouseMotion || key_press)
-        _focus_sounds_armed = true;
     if (key_press && _result_first_key())
         return t->set_input_as_handled();
     if (_menu_confirmation_open())

@@ -213,10 +213,6 @@ void DuelScreen::_setup() {
         else if (e.is_pointer() && (e.pressed || e.type == mv::InputEvent::Type::MouseMotion))
             _last_input_key = false;
     });
-    set_query("menu_focus_sounds_armed",
-              [this] { return _focus_sounds_armed || _inspection_open(); });
-    // Keyboard focus must always show: plate buttons draw it while the last input was a key.
-    set_query("menu_keyboard_navigation_active", [this] { return _last_input_key; });
     _render_game("card_first");
 }
 

@@ -26,6 +26,7 @@
 #include "engine/base/rng.h"
 #include "engine/gui/control.h"
 #include "engine/render/texture.h"
+#include "ui/screen_queries.h"
 
 namespace mv {
 class Label;
@@ -92,7 +93,7 @@ struct DuelRules {
     static DuelRules standard();
 };
 
-class DuelScreen : public mv::Control {
+class DuelScreen : public mv::Control, public MenuScreenQueries {
 public:
     // Timings of the placement presentation.
     static constexpr double CARD_TRAVEL_DURATION = 0.78;
@@ -269,7 +270,6 @@ public:
     mv::Vec2 _last_pointer;
     std::vector<mv::Vec2> _warp_targets;
     std::uint64_t _warp_deadline_frame = 0;
-    bool _focus_sounds_armed = false;
     bool _last_input_key = false;
 
     // ---- HOOKS (duel_screen_hooks.cpp): filled by the screen's other modules
@@ -295,7 +295,6 @@ public:
     void _show_card_actions(const std::string& card_id, int cell, std::int64_t generation);
     void _dismiss_card_actions();
     bool _inspection_open() const;
-    void _close_inspection();
     // MENU: the menu-exit confirmation; REINICIAR: the restart confirmation.
     void _return_to_menu();
     void _request_restart();
@@ -339,6 +338,12 @@ public:
 
     // The tree's game time: stands still while the game is paused or in the background.
     double game_time() const;
+    // Screen questions of the shared buttons. Focus cues wait for the player to move or press a
+    // key; keyboard focus shows while the last input was a key, so it is never invisible.
+    std::optional<bool> menu_focus_sounds_armed() const override {
+        return _result_focus_sounds_armed || _inspection_open();
+    }
+    std::optional<bool> menu_keyboard_navigation_active() const override { return _last_input_key; }
     // For tests and tools.
     AudioManager* audio() const;
     PlayerProgress* progress() const;

@@ -184,12 +184,6 @@ bool DuelScreen::_inspection_open() const {
     return find_child("InspectionOverlay", true) != nullptr;
 }
 
-void DuelScreen::_close_inspection() {
-    if (Node* overlay = find_child("InspectionOverlay", true))
-        overlay->queue_free();
-    _apply_focus_graph("inspect");
-}
-
 bool DuelScreen::_menu_confirmation_open() const {
     return find_child("MenuConfirmationLayer", false) != nullptr;
 }

@@ -313,10 +313,10 @@ TEST_F(DuelInput, TabWithNothingFocusedStartsAtTheFirstHandCard) {
     harness.step();
     EXPECT_EQ(focused(), hand_face(duel->game.hands.human.front()));
     EXPECT_TRUE(duel->_keyboard_mode);
-    EXPECT_EQ(duel->answer_query("menu_keyboard_navigation_active"), true);
+    EXPECT_EQ(duel->menu_keyboard_navigation_active(), true);
     harness.mouse_move({3, 3});
     harness.step();
-    EXPECT_EQ(duel->answer_query("menu_keyboard_navigation_active"), false);
+    EXPECT_EQ(duel->menu_keyboard_navigation_active(), false);
 }
 
 // The pointer's echo of a warp keeps keyboard mode for 12 frames, however long they take; a real
