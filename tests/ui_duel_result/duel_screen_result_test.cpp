@@ -87,6 +87,31 @@ TEST_F(DuelScreenResult, ThirdWinOffersRewardsAndChallengeAndARebuildKeepsThem) 
     EXPECT_EQ(duel->game.phase, "active");
 }
 
+TEST_F(DuelScreenResult, TutorialResultLeadsIntoTheFirstMatchWithoutRecordingAWin) {
+    unlock_all();
+    open("lenda");
+    finish_entrance();
+    duel->_tutorial_active = true;
+    finish_match(6);
+    DuelResultOverlay* overlay = result();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->title()->text(), "VOCÊ VENCEU!");
+    EXPECT_EQ(overlay->message()->text(),
+              "Tutorial concluído. Você já pode jogar sua primeira partida.");
+    EXPECT_EQ(overlay->rematch_button()->caption()->text(), "JOGAR PRIMEIRA PARTIDA");
+    EXPECT_EQ(overlay->second_button()->name(), "ResultMenuButton");
+    EXPECT_EQ(overlay->rewards_button(), nullptr);
+    EXPECT_EQ(progress->wins.at("lenda"), 40) << "no victory is recorded";
+    EXPECT_FALSE(duel->_tutorial_active);
+    EXPECT_TRUE(progress->tutorial_completed);
+    harness.click_control(*overlay->rematch_button());
+    harness.step();
+    harness.step();
+    EXPECT_EQ(result(), nullptr);
+    EXPECT_EQ(duel->game.difficulty, "facil");
+    EXPECT_EQ(audio->selected_difficulty, "facil");
+}
+
 TEST_F(DuelScreenResult, ResultByKeyboardAndTheMenuFromIt) {
     open("facil");
     finish_entrance();
