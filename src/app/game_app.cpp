@@ -14,8 +14,10 @@
 #include "engine/platform/sdl_display_server.h"
 #include "engine/platform/web_frame_loop.h"
 #include "engine/platform/web_frame_report.h"
+#include "engine/render/canvas.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 #include "ui/game_services.h"
 
@@ -24,7 +26,9 @@ namespace mirre {
 AppOptions parse_app_options(int argc, char** argv) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--empty-screen") == 0) {
+            o.empty_screen = true;
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             o.max_frames = std::max(0, std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr, "ignoring unknown argument: %s\n", argv[i]);
@@ -34,6 +38,18 @@ AppOptions parse_app_options(int argc, char** argv) {
 }
 
 namespace {
+
+// The night-blue ground and nothing else: what the frame loop costs when nothing moves.
+class StillScreen : public mv::Node2D {
+public:
+    StillScreen() : mv::Node2D("StillScreen") {}
+    void _enter_tree() override {
+        tree()->size_changed.connect(this, [this] { queue_redraw(); });
+    }
+    void _draw(mv::Canvas& canvas) override {
+        canvas.draw_rect({{0, 0}, tree()->canvas_size()}, mv::Color::hex_rgb(0x061519));
+    }
+};
 
 // Seconds per frame of the window's display, for pacing when the swap does not wait for it.
 double display_frame_time(SDL_Window* window) {
@@ -91,7 +107,10 @@ int run_game(const AppOptions& options) {
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             register_game_scenes(tree);
-            tree.change_scene_to_path(LOADING_SCREEN);
+            if (options.empty_screen)
+                tree.change_scene_to_node(std::make_unique<StillScreen>());
+            else
+                tree.change_scene_to_path(LOADING_SCREEN);
 
             const double frame_time = display_frame_time(display->sdl_window());
             std::uint64_t last = mv::ticks_usec();

@@ -52,6 +52,21 @@ std::optional<Image> from_surface(SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         return grey;
     }
+    // Straight into our pixels where no colour key or palette needs SDL's surface conversion:
+    // a big picture then never has a third copy (4036 x 2271 is 37 MB a copy).
+    Uint32 key = 0;
+    if (!surface->format->palette && SDL_GetColorKey(surface, &key) != 0 && surface->w > 0 &&
+        surface->h > 0 && SDL_LockSurface(surface) == 0) {
+        Image direct(surface->w, surface->h, ImageFormat::Rgba8);
+        const bool ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
+                                          surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
+                                          direct.data(), surface->w * 4) == 0;
+        SDL_UnlockSurface(surface);
+        if (ok) {
+            SDL_FreeSurface(surface);
+            return direct;
+        }
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba)
