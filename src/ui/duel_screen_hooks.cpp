@@ -144,6 +144,7 @@ void DuelScreen::_layout_pass() {
 
 void DuelScreen::_on_viewport_resized() {
     // The entrance's moves aim at places taken before the resize: end them, then lay out anew.
+    _cancel_gesture();
     _finish_entrance_tweens();
     _layout_pass();
 }
@@ -152,6 +153,7 @@ void DuelScreen::_toggle_board_zoom() {
     // Under the opening throw the view is not to be rebuilt by a zoom.
     if (_busy || _presentation_pending || game.phase == "complete" || opening_panel_open())
         return;
+    _cancel_gesture();
     _board_zoom = !_board_zoom;
     _render_game("zoom");
 }

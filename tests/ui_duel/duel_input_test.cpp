@@ -231,6 +231,52 @@ TEST_F(DuelInput, ResizeAndFocusLossEndADragAndTheNextOneWorks) {
     EXPECT_EQ(duel->game.placements, 1);
 }
 
+// A mouse drag cut short by a resize, a lost focus, the inspection or the zoom gives its card
+// back to the hand, and the next drag works.
+TEST_F(DuelInput, InterruptedMouseDragGivesTheCardBack) {
+    open_player_turn();
+    for (const char* interruption : {"resize", "focus", "inspect", "zoom"}) {
+        SCOPED_TRACE(interruption);
+        const std::string card = duel->game.hands.human.front();
+        const mv::Vec2 from = grip(card);
+        harness.mouse_down(from);
+        harness.step();
+        for (int i = 1; i <= 4; ++i) {
+            harness.mouse_move(from + mv::Vec2{-10.0f * i, 0});
+            harness.step();
+        }
+        ASSERT_TRUE(harness.gui().is_dragging());
+        const std::string which = interruption;
+        if (which == "resize") {
+            harness.resize_window({1300, 730});
+        } else if (which == "focus") {
+            harness.tree().focus_changed.emit(false);
+        } else if (which == "inspect") {
+            harness.tap_key(mv::key_for_char('i'));
+        } else {
+            duel->_toggle_board_zoom();
+        }
+        harness.step();
+        EXPECT_FALSE(harness.gui().is_dragging());
+        harness.mouse_up(from + mv::Vec2{-40, 0});
+        harness.step();
+        if (MirreCard* face = hand_face(card)) {
+            EXPECT_TRUE(face->is_visible());
+        }
+        if (harness.find("InspectionOverlay")) {
+            harness.tap_key(mv::Key::Escape);
+            harness.step_frames(2);
+            EXPECT_FALSE(harness.find("InspectionOverlay"));
+        }
+        EXPECT_EQ(duel->game.placements, 0);
+    }
+    harness.step_seconds(0.5);
+    const std::string card = duel->game.hands.human.front();
+    harness.drag(grip(card), centre(*cell(8)), 10);
+    harness.step();
+    EXPECT_EQ(duel->game.placements, 1);
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(DuelInput, ArrowsPickTheNearestEmptyCellAhead) {
