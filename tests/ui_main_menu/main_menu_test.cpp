@@ -630,3 +630,75 @@ TEST_F(MenuTest, ExtremeWindowSizesRebuildWithTheOverlayOpen) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// Keys alone, from a fresh menu to the match: every step has a focused control to act on.
+TEST_F(MenuTest, KeyboardAloneReachesTheMatch) {
+    finish_tutorial();
+    open_menu();
+    auto key = [this](mv::Key k, int frames = 2) {
+        harness.tap_key(k);
+        harness.step_frames(frames);
+    };
+    auto focus_name = [this] { return focused() ? focused()->name() : std::string("<none>"); };
+    key(mv::Key::Shift);  // the first key only wakes the keyboard focus
+    ASSERT_EQ(focus_name(), "Play");
+    key(mv::Key::Enter);
+    ASSERT_EQ(focus_name(), "Mode_story");
+    key(mv::Key::Down);
+    ASSERT_EQ(focus_name(), "Mode_ai");
+    key(mv::Key::Enter);
+    ASSERT_EQ(focus_name(), "DeckChoice_" + progress->active_deck_id);
+    key(mv::Key::Enter);
+    ASSERT_EQ(focus_name(), "PlaySelectedDeck");
+    key(mv::Key::Enter);
+    ASSERT_EQ(focus_name(), "DifficultyFacil");
+    for (int i = 0; i < 8 && focus_name() != "ChallengeRival"; ++i)
+        key(mv::Key::Tab);
+    ASSERT_EQ(focus_name(), "ChallengeRival");
+    key(mv::Key::Enter);
+    ASSERT_EQ(focus_name(), "Scenario1");
+    key(mv::Key::Enter, 4);
+    EXPECT_EQ(duel_switches, 1);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// A finger alone on the touch layout, from the menu to the match.
+TEST_F(MenuTest, TouchAloneReachesTheMatch) {
+    mv::ProjectSettings::get().mobile_preview = true;
+    finish_tutorial();
+    open_menu();
+    auto tap = [this](const std::string& name) {
+        mv::Control* c = control(name);
+        ASSERT_NE(c, nullptr) << name;
+        const mv::Vec2 at = c->global_rect().center();
+        harness.touch_down(0, at);
+        harness.step();
+        harness.touch_up(0, at);
+        harness.step_frames(3);
+    };
+    tap("Play");
+    ASSERT_NE(menu()->play_flow_overlay(), nullptr);
+    tap("Mode_ai");
+    ASSERT_EQ(dynamic_cast<PlayFlow*>(menu()->play_flow_overlay())->_stage, "decks");
+    tap("DeckChoice_" + progress->active_deck_id);
+    ASSERT_EQ(dynamic_cast<PlayFlow*>(menu()->play_flow_overlay())->_stage, "detail");
+    tap("PlaySelectedDeck");
+    ASSERT_NE(menu()->difficulty_overlay(), nullptr);
+    tap("ChallengeRival");
+    ASSERT_NE(menu()->scenario_overlay(), nullptr);
+    tap("Scenario2");
+    harness.step_frames(3);
+    EXPECT_EQ(duel_switches, 1);
+    EXPECT_EQ(audio->selected_scenario_id, 2);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
