@@ -601,6 +601,8 @@ void DuelScreen::_render_game(const std::string& focus_key) {
         _apply_focus_graph(focus_key);
         if (opening_panel_open())
             _suspend_view_focus();
+        if (_tutorial_active)
+            _reapply_tutorial_focus();
         _animate_hand_reflow(generation);
         _animate_presentation(intro_flag);
     });

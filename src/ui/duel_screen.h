@@ -27,6 +27,7 @@
 #include "engine/gui/control.h"
 #include "engine/render/texture.h"
 #include "ui/screen_queries.h"
+#include "ui/duel_tutorial.h"
 
 namespace mv {
 class Label;
@@ -329,6 +330,34 @@ public:
     // The tutorial's scripted rival move.
     std::optional<AiMove> _tutorial_rival_move();
 
+    // ---- the guided tutorial (duel_tutorial.cpp)
+    int _tutorial_step = 0;
+    mv::WeakRef<mv::CanvasLayer> _tutorial_canvas;
+    mv::WeakRef<TutorialSpotlightLayer> _tutorial_spotlight_layer;
+    // One per rectangle of the last _tutorial_target_rects, in its order.
+    std::vector<SpotlightTarget> _tutorial_target_mask_specs;
+    void _show_tutorial_step(int step);
+    void _refresh_tutorial_overlay();
+    mv::Task _show_tutorial_after_presentation(int step, std::int64_t generation,
+                                               std::int64_t session);
+    void _advance_tutorial();
+    void _run_tutorial_rival_move();
+    void _skip_tutorial();
+    void _remove_tutorial_canvas();
+    // Writes straight into the status line; the next rebuild shows the stored status again.
+    void _set_tutorial_feedback(const std::string& text);
+    // The holes of a step, in order; refills _tutorial_target_mask_specs.
+    std::vector<mv::Rect2> _tutorial_target_rects(int step);
+    std::optional<SpotlightTarget> _tutorial_skip_mask_spec() const;
+    // While the tutorial runs, the one card and cell a drop may use at this step; for the drag's
+    // drop validator.
+    bool _tutorial_allows_drop(const std::string& card_id, int cell) const;
+    // Marks the empty cells the selected card may go to (the tutorial selects without a rebuild).
+    void _refresh_cell_marks();
+    // Puts the step's keyboard order back after a rebuild replaced the match view's controls.
+    void _reapply_tutorial_focus();
+    std::vector<mv::Control*> _tutorial_step_objects(int step) const;
+
     // ---- engine hooks
     void _enter_tree() override;
     void _exit_tree() override;
@@ -377,6 +406,8 @@ private:
     std::vector<std::shared_ptr<mv::Tween>> _entrance_tweens;
     std::map<std::string, std::pair<bool, float>> _remembered_highlights;
     mv::TextureRef _enemy_back;
+    bool _tutorial_resize_connected = false;
+    bool _tutorial_completion_recorded = false;
 };
 
 // A fresh session number for the duel's sound events: one counter for the whole run, so that a

@@ -194,26 +194,6 @@ bool DuelScreen::_menu_confirmation_open() const {
 // the restart hint: duel_screen_result.cpp.
 
 // ---------------------------------------------------------------- tutorial
-
-bool DuelScreen::_tutorial_gates_card(const std::string& /*card_id*/) {
-    return false;
-}
-bool DuelScreen::_tutorial_gates_cell(int /*cell_index*/) {
-    return false;
-}
-bool DuelScreen::_tutorial_accepts_drop(const std::string& /*card_id*/, int /*cell_index*/) {
-    return false;
-}
-void DuelScreen::_tutorial_after_placement() {}
-void DuelScreen::_tutorial_show_step_zero() {}
-void DuelScreen::_tutorial_end() {
-    _tutorial_active = false;
-}
-std::optional<GameState> DuelScreen::_make_tutorial_game() {
-    return std::nullopt;
-}
-std::optional<AiMove> DuelScreen::_tutorial_rival_move() {
-    return rules.choose_ai_action(game);
-}
+// In duel_tutorial.cpp.
 
 }  // namespace mirre

@@ -14,8 +14,7 @@ namespace mirre::data_files {
 inline constexpr bool PICTURES_REQUIRED = true;
 
 // Programs whose screens have not been written yet; an author removes a path on landing it.
-inline constexpr std::array<std::string_view, 1> SHADERS_TO_COME{
-    "src/ui/tutorial_spotlight_mask",
+inline constexpr std::array<std::string_view, 0> SHADERS_TO_COME{
 };
 
 constexpr bool shader_required(std::string_view path) {
