@@ -980,7 +980,12 @@ void DuelScreen::_show_tutorial_step(int requested) {
     text->set_name("TutorialText");
     text->set_h_align(mv::HAlign::Center);
     text->set_autowrap(true);
-    text->set_custom_minimum_size({dialog.x - 56, std::max(0.0f, dialog.y - 32 - 29 - 8)});
+    // The text takes what the title, the button row and the margins leave of the dialog.
+    const bool has_action = *info.action != '\0';
+    const float title_h =
+        std::max(29.0f, std::ceil(mv::Font::load(UI::DISPLAY_FONT, 22)->line_height()) + 4);
+    const float rest = 32 + title_h + (has_action ? 50.0f + 16.0f : 8.0f);
+    text->set_custom_minimum_size({dialog.x - 56, std::max(0.0f, dialog.y - rest)});
     stack->add_child(std::move(text));
 
     std::vector<mv::Control*> order = _tutorial_step_objects(s);
