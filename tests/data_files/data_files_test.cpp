@@ -73,7 +73,7 @@ TEST_P(SoundFile, DecodesAndPlaysWell) {
     ASSERT_TRUE(fs::exists(file)) << spec.path << " is missing";
     auto load = mv::AudioStreamWav::load_file(file.string());
     ASSERT_TRUE(load) << spec.path << " does not decode: " << load.error;
-    const std::vector<float>& stereo = load.stream->frames();
+    const std::vector<float>& stereo = load.stream->stereo_frames();
     std::vector<float> mono(stereo.size() / 2);
     for (std::size_t i = 0; i < mono.size(); ++i) {
         // A channel that clips is a fault even where the other one hides it in the mix-down.

@@ -20,8 +20,8 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 // A minimal RIFF/WAVE file: fmt chunk then data chunk.
-std::vector<std::uint8_t> make_wav(unsigned format_tag, unsigned bits, unsigned channels, unsigned rate,
-                                   const std::vector<double>& samples) {
+std::vector<std::uint8_t> make_wav(unsigned format_tag, unsigned bits, unsigned channels,
+                                   unsigned rate, const std::vector<double>& samples) {
     std::vector<std::uint8_t> data;
     for (double s : samples) {
         if (format_tag == 3) {
@@ -35,7 +35,8 @@ std::vector<std::uint8_t> make_wav(unsigned format_tag, unsigned bits, unsigned 
             const double scale = std::ldexp(1.0, static_cast<int>(bits) - 1) - 1.0;
             const auto v = static_cast<std::int64_t>(std::llround(s * scale));
             for (unsigned b = 0; b < bits / 8; ++b) {
-                data.push_back(static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) >> (8 * b)) & 0xff));
+                data.push_back(
+                    static_cast<std::uint8_t>((static_cast<std::uint64_t>(v) >> (8 * b)) & 0xff));
             }
         }
     }
@@ -75,11 +76,12 @@ TEST_P(WavFormat, DecodesToStereoFloatAtTheFilesRate) {
             samples.push_back(-v);
         }
     }
-    const auto load = AudioStreamWav::load_memory(make_wav(c.format_tag, c.bits, c.channels, 22050, samples));
+    const auto load =
+        AudioStreamWav::load_memory(make_wav(c.format_tag, c.bits, c.channels, 22050, samples));
     ASSERT_TRUE(load) << load.error;
     EXPECT_EQ(load.stream->sample_rate(), 22050);
     ASSERT_EQ(load.stream->frame_count(), static_cast<std::int64_t>(values.size()));
-    const auto& frames = load.stream->frames();
+    const auto& frames = load.stream->stereo_frames();
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_NEAR(frames[2 * i], values[i], c.tolerance) << "frame " << i;
         EXPECT_NEAR(frames[2 * i + 1], c.channels == 2 ? -values[i] : values[i], c.tolerance)
@@ -89,10 +91,38 @@ TEST_P(WavFormat, DecodesToStereoFloatAtTheFilesRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     PcmAndFloat, WavFormat,
-    ::testing::Values(FormatCase{"u8_mono", 1, 8, 1, 1.0f / 64}, FormatCase{"s16_stereo", 1, 16, 2, 1e-4f},
-                      FormatCase{"s24_mono", 1, 24, 1, 1e-6f}, FormatCase{"s32_stereo", 1, 32, 2, 1e-6f},
-                      FormatCase{"f32_stereo", 3, 32, 2, 0.0f}),
+    // Sounds are held as 16-bit samples: deeper files keep 16 bits of their precision.
+    ::testing::Values(FormatCase{"u8_mono", 1, 8, 1, 1.0f / 64},
+                      FormatCase{"s16_stereo", 1, 16, 2, 1e-4f},
+                      FormatCase{"s24_mono", 1, 24, 1, 1.0f / 16384},
+                      FormatCase{"s32_stereo", 1, 32, 2, 1.0f / 16384},
+                      FormatCase{"f32_stereo", 3, 32, 2, 1.0f / 16384}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavStorage, SixteenBitFilesAreHeldAsTheyAreAndWidenedOnlyWhenPlayed) {
+    struct Case {
+        unsigned bits, channels;
+        int held_channels;
+        std::size_t bytes_per_frame;
+    };
+    const Case cases[] = {{16, 1, 1, 2}, {16, 2, 2, 4}, {8, 1, 1, 2}, {32, 2, 2, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bit, " + std::to_string(c.channels) +
+                     " channel(s)");
+        std::vector<double> samples(100 * c.channels, 0.25);
+        const auto load =
+            AudioStreamWav::load_memory(make_wav(1, c.bits, c.channels, 22050, samples));
+        ASSERT_TRUE(load) << load.error;
+        EXPECT_EQ(load.stream->channels(), c.held_channels);
+        EXPECT_EQ(load.stream->sample_bytes(), 100 * c.bytes_per_frame)
+            << "a quarter of stereo floats for mono";
+        auto playback = load.stream->instantiate();
+        float out[8] = {};
+        ASSERT_EQ(playback->read(out, 4), 4);
+        for (float v : out)
+            EXPECT_NEAR(v, 0.25f, 1.0f / 64);
+    }
+}
 
 // sox-made 0.1 s, 441 Hz sines at half scale, 22.05 kHz mono, in SDL's two ADPCM forms.
 TEST(WavAdpcm, DecodesBothForms) {
@@ -102,7 +132,7 @@ TEST(WavAdpcm, DecodesBothForms) {
         ASSERT_TRUE(load) << load.error;
         EXPECT_EQ(load.stream->sample_rate(), 22050);
         EXPECT_NEAR(load.stream->length_seconds(), 0.1, 0.001);  // block padding trimmed
-        const auto& frames = load.stream->frames();
+        const auto& frames = load.stream->stereo_frames();
         EXPECT_NEAR(testing_audio::peak(frames), 0.5f, 0.05f);
         int crossings = 0;
         for (std::size_t i = 2; i < frames.size(); i += 2) {
@@ -175,7 +205,8 @@ TEST(WavBadInput, GivesAReasonAndNoStream) {
 // watches), so a damaged track is never looped as a piece of itself.
 TEST(WavBadInput, EveryTruncationFails) {
     const auto pcm = make_wav(1, 16, 2, 22050, std::vector<double>(200, 0.1));
-    for (const auto& bytes : {pcm, read_bytes(fixture("ima_adpcm.wav")), read_bytes(fixture("ms_adpcm.wav"))}) {
+    for (const auto& bytes :
+         {pcm, read_bytes(fixture("ima_adpcm.wav")), read_bytes(fixture("ms_adpcm.wav"))}) {
         ASSERT_TRUE(AudioStreamWav::load_memory(bytes));
         for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
             const auto load = AudioStreamWav::load_memory({bytes.data(), cut});

@@ -26,7 +26,6 @@ public:
     }
 
     int read(float* stereo, int frames) override {
-        const float* source = stream_->frames().data();
         int written = 0;
         while (written < frames) {
             const std::int64_t end = looping_ ? loop_end_ : total_;
@@ -36,9 +35,9 @@ public:
                 }
                 position_ = loop_begin_;
             }
-            const int count = static_cast<int>(std::min<std::int64_t>(frames - written, end - position_));
-            std::memcpy(stereo + 2 * written, source + 2 * position_,
-                        sizeof(float) * 2 * static_cast<std::size_t>(count));
+            const int count =
+                static_cast<int>(std::min<std::int64_t>(frames - written, end - position_));
+            stream_->read_stereo(position_, count, stereo + 2 * written);
             position_ += count;
             written += count;
         }
@@ -79,9 +78,43 @@ void set_wav_hints_once() {
 }  // namespace
 
 AudioStreamWav::AudioStreamWav(std::vector<float> stereo, int sample_rate)
-    : frames_(std::move(stereo)), sample_rate_(sample_rate) {
-    frames_.resize(frames_.size() / 2 * 2);
-    loop_end_ = frame_count();
+    : floats_(std::move(stereo)), channels_(2), sample_rate_(sample_rate) {
+    floats_.resize(floats_.size() / 2 * 2);
+    frame_count_ = static_cast<std::int64_t>(floats_.size() / 2);
+    loop_end_ = frame_count_;
+}
+
+AudioStreamWav::AudioStreamWav(std::vector<std::int16_t> pcm, int channels, int sample_rate)
+    : pcm_(std::move(pcm)), channels_(channels), sample_rate_(sample_rate) {
+    pcm_.resize(pcm_.size() / static_cast<std::size_t>(channels_) *
+                static_cast<std::size_t>(channels_));
+    frame_count_ = static_cast<std::int64_t>(pcm_.size() / static_cast<std::size_t>(channels_));
+    loop_end_ = frame_count_;
+}
+
+void AudioStreamWav::read_stereo(std::int64_t first, int count, float* out) const {
+    constexpr float SCALE = 1.0f / 32768.0f;
+    if (!floats_.empty()) {
+        std::memcpy(out, floats_.data() + 2 * first,
+                    sizeof(float) * 2 * static_cast<std::size_t>(count));
+        return;
+    }
+    const std::int16_t* in = pcm_.data() + first * channels_;
+    if (channels_ == 1) {
+        for (int i = 0; i < count; ++i)
+            out[2 * i] = out[2 * i + 1] = static_cast<float>(in[i]) * SCALE;
+    } else {
+        for (int i = 0; i < 2 * count; ++i)
+            out[i] = static_cast<float>(in[i]) * SCALE;
+    }
+}
+
+std::vector<float> AudioStreamWav::stereo_frames() const {
+    std::vector<float> out(static_cast<std::size_t>(frame_count_) * 2);
+    if (frame_count_ > 0)
+        read_stereo(0, static_cast<int>(std::min<std::int64_t>(frame_count_, INT_MAX / 2)),
+                    out.data());
+    return out;
 }
 
 std::shared_ptr<AudioStreamWav> AudioStreamWav::from_frames(std::vector<float> stereo,
@@ -130,28 +163,38 @@ AudioLoad<AudioStreamWav> AudioStreamWav::load_memory(std::span<const std::uint8
     if (spec.freq <= 0 || spec.channels == 0) {
         return {nullptr, "WAV file has no valid format"};
     }
+    // Mono stays mono and 16-bit stays as it is: most files load without any conversion.
+    const int channels = spec.channels == 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), spec.freq) < 0) {
         return {nullptr, sdl_error("unsupported WAV sample format")};
     }
     const std::size_t frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     const std::size_t usable = frame_bytes ? pcm_bytes / frame_bytes * frame_bytes : 0;
-    if (usable > static_cast<std::size_t>(INT_MAX / std::max(cvt.len_mult, 1))) {
-        return {nullptr, "WAV file too large"};
+    std::vector<std::int16_t> samples;
+    if (!cvt.needed) {
+        samples.resize(usable / sizeof(std::int16_t));
+        std::memcpy(samples.data(), pcm, samples.size() * sizeof(std::int16_t));
+    } else {
+        if (usable > static_cast<std::size_t>(INT_MAX / std::max(cvt.len_mult, 1))) {
+            return {nullptr, "WAV file too large"};
+        }
+        std::vector<std::uint8_t> work(usable *
+                                           static_cast<std::size_t>(std::max(cvt.len_mult, 1)) +
+                                       sizeof(std::int16_t) * 2);
+        std::memcpy(work.data(), pcm, usable);
+        cvt.len = static_cast<int>(usable);
+        cvt.buf = work.data();
+        if (SDL_ConvertAudio(&cvt) < 0) {
+            return {nullptr, sdl_error("WAV conversion failed")};
+        }
+        samples.resize(static_cast<std::size_t>(cvt.len_cvt) / sizeof(std::int16_t));
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
     }
-    std::vector<std::uint8_t> work(usable * static_cast<std::size_t>(std::max(cvt.len_mult, 1)) +
-                                   sizeof(float) * 2);
-    std::memcpy(work.data(), pcm, usable);
-    cvt.len = static_cast<int>(usable);
-    cvt.buf = work.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        return {nullptr, sdl_error("WAV conversion failed")};
-    }
-    const std::size_t out_bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : usable;
-    std::vector<float> stereo(out_bytes / sizeof(float) / 2 * 2);
-    std::memcpy(stereo.data(), work.data(), stereo.size() * sizeof(float));
-    return {from_frames(std::move(stereo), spec.freq), {}};
+    return {std::shared_ptr<AudioStreamWav>(
+                new AudioStreamWav(std::move(samples), channels, spec.freq)),
+            {}};
 }
 
 double AudioStreamWav::length_seconds() const {

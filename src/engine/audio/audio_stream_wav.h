@@ -9,9 +9,12 @@
 
 namespace mv {
 
-// A fully decoded sound held as interleaved stereo floats at the file's own sample rate. Decoding
-// goes through SDL_LoadWAV, so every form it reads (PCM 8/16/24/32 bit, float, MS and IMA ADPCM,
-// A-law, mu-law) works.
+// A fully decoded sound at the file's own sample rate. Files are held as 16-bit samples at their
+// own channel count (mono or stereo; more channels are mixed down to stereo), so loading a 16-bit
+// file is a read with no conversion; playback turns them into stereo floats as the mixer pulls
+// them. Sounds made in code keep the stereo floats they were given. Decoding goes through
+// SDL_LoadWAV, so every form it reads (PCM 8/16/24/32 bit, float, MS and IMA ADPCM, A-law,
+// mu-law) works.
 class AudioStreamWav final : public AudioStream {
 public:
     enum class LoopMode { Disabled, Forward };
@@ -26,8 +29,17 @@ public:
     double length_seconds() const override;
     std::unique_ptr<AudioStreamPlayback> instantiate() const override;
 
-    std::int64_t frame_count() const { return static_cast<std::int64_t>(frames_.size() / 2); }
-    const std::vector<float>& frames() const { return frames_; }
+    std::int64_t frame_count() const { return frame_count_; }
+    // 1 or 2: what is held per frame.
+    int channels() const { return channels_; }
+    // Bytes of samples held (a measure for memory budgets).
+    std::size_t sample_bytes() const {
+        return pcm_.size() * sizeof(std::int16_t) + floats_.size() * sizeof(float);
+    }
+    // Interleaved stereo floats of the whole sound, made on request (tests and tools).
+    std::vector<float> stereo_frames() const;
+    // Writes `count` stereo frames from `first` (which must be in range) into `out`.
+    void read_stereo(std::int64_t first, int count, float* out) const;
 
     // The loop runs from loop_begin to loop_end (exclusive), in frames; an empty or inverted range
     // plays once instead.
@@ -40,8 +52,12 @@ public:
 
 private:
     AudioStreamWav(std::vector<float> stereo, int sample_rate);
+    AudioStreamWav(std::vector<std::int16_t> pcm, int channels, int sample_rate);
 
-    std::vector<float> frames_;
+    std::vector<std::int16_t> pcm_;  // files
+    std::vector<float> floats_;      // sounds made in code, stereo
+    int channels_ = 2;
+    std::int64_t frame_count_ = 0;
     int sample_rate_ = 0;
     LoopMode loop_mode_ = LoopMode::Disabled;
     std::int64_t loop_begin_ = 0;
