@@ -280,8 +280,7 @@ void DuelScreen::_input(const mv::InputEvent& event) {
         return;
     const bool key_press =
         event.type == mv::InputEvent::Type::Key && event.pressed && !event.echo && !event.is_text();
-    if (key_press && _result_first_key())
-        return t->set_input_as_handled();
+    // The result overlay takes its own first key (its buttons become reachable) before this.
     if (_menu_confirmation_open())
         return;
     if (event.type == mv::InputEvent::Type::MouseMotion && !event.emulated_from_touch) {
@@ -305,21 +304,6 @@ void DuelScreen::_input(const mv::InputEvent& event) {
     }
     if (event.is_pointer() && _handle_touch(event))
         t->set_input_as_handled();
-}
-
-bool DuelScreen::_result_first_key() {
-    Node* overlay = find_child("ResultOverlay", true);
-    if (!overlay)
-        return false;
-    auto* rematch = overlay->find_child_as<mv::Control>("RematchButton");
-    if (!rematch || rematch->focus_mode() != mv::FocusMode::None)
-        return false;
-    rematch->set_focus_mode(mv::FocusMode::All);
-    for (const char* name : {"ResultMenuButton", "ChallengeUnlocked"})
-        if (auto* other = overlay->find_child_as<mv::Control>(name))
-            other->set_focus_mode(mv::FocusMode::All);
-    rematch->grab_focus();
-    return true;
 }
 
 void DuelScreen::_enter_pointer_mode() {

@@ -234,7 +234,6 @@ public:
     void _touch_moved(mv::Vec2 at, std::uint64_t now);
     void _touch_up(mv::Vec2 at, std::uint64_t now);
     bool _handle_pointer_key(const mv::InputEvent& event);
-    bool _result_first_key();
     void _enter_pointer_mode();
     std::vector<mv::Control*> _key_candidates() const;
     static mv::Control* _arrow_target(mv::Control* from, mv::Vec2 direction,
