@@ -10,6 +10,7 @@
 #include "engine/gui/line_edit.h"
 #include "engine/gui/option_button.h"
 #include "menu_fixture.h"
+#include "ui/duel_screen.h"
 #include "ui/main_menu_play_flow.h"
 #include "ui/ornamental_action.h"
 
@@ -698,6 +699,32 @@ TEST_F(MenuTest, TouchAloneReachesTheMatch) {
     harness.step_frames(3);
     EXPECT_EQ(duel_switches, 1);
     EXPECT_EQ(audio->selected_scenario_id, 2);
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// The game's own duel scene: from the menu into the match at a chosen level and scenario.
+TEST_F(MenuTest, ScenarioPressOpensTheRealDuelWithTheChosenLevel) {
+    harness.tree().register_scene(DUEL_SCREEN, [] { return std::make_unique<DuelScreen>(); });
+    finish_tutorial();
+    progress->wins["facil"] = 3;
+    open_menu();
+    click("Play");
+    click("Mode_ai");
+    click("DeckChoice_" + progress->active_deck_id);
+    click("PlaySelectedDeck");
+    click("DifficultyMedio");
+    click("ChallengeRival");
+    click("Scenario4", 4);
+    EXPECT_EQ(menu(), nullptr) << "the menu has given way to the duel";
+    EXPECT_NE(dynamic_cast<DuelScreen*>(harness.tree().current_scene()), nullptr);
+    EXPECT_EQ(audio->selected_difficulty, "medio");
+    EXPECT_EQ(audio->selected_scenario_id, 4);
+    harness.step_frames(10);
 }
 
 }  // namespace
