@@ -56,9 +56,11 @@ void show(mv::OffscreenRenderer& gl, mv::SceneTree& tree, const std::vector<std:
     auto screen = std::make_unique<mv::Node>("Screen");
     for (const auto& p : paths)
         screen->add_child(std::make_unique<Picture>(mv::load_texture(p)));
+    std::printf("  decoded: %.0f MiB\n", rss_mib());
     tree.change_scene_to_node(std::move(screen));
     tree.step(1.0 / 60);
     gl.render(tree, {640, 360});
+    std::printf("  on screen: %.0f MiB\n", rss_mib());
     tree.change_scene_to_node(std::make_unique<mv::Node>("Empty"));
     tree.step(1.0 / 60);
     gl.render(tree, {640, 360});  // the backend lets go of textures nobody holds
