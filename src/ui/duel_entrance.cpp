@@ -301,8 +301,11 @@ mv::Task DuelScreen::_choose_opening_gesture(std::string player_gesture) {
     if (!result.ok || !result.state || !panel) {
         // A refused throw changes nothing: the panel takes a gesture again.
         _opening_resolution_busy = false;
-        if (panel)
+        if (panel) {
             panel->rearm();
+            if (_keyboard_mode)
+                panel->focus_first_gesture();
+        }
         co_return;
     }
     const mv::TaskEnd end = co_await mv::start(
@@ -315,8 +318,14 @@ mv::Task DuelScreen::_choose_opening_gesture(std::string player_gesture) {
     }
     _adopt_state(std::move(*result.state));
     _opening_resolution_busy = false;
-    if (result.tie)
+    if (result.tie) {
+        // The gesture that had the focus was disabled for the spin: a keyboard player gets the
+        // choice back at the first gesture.
+        if (_keyboard_mode)
+            if (OpeningJokenpoPanel* again = opening_panel())
+                again->focus_first_gesture();
         co_return;
+    }
     last_message = game.turn == "human" ? "Você começa! O rival venceu e joga em segundo."
                                         : "Você venceu! O rival começa e você joga em segundo.";
     _show_status_now(last_message);

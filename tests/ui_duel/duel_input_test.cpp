@@ -192,6 +192,26 @@ TEST_F(DuelInput, EmulatedClicksAfterAGestureAreSwallowedFor300ms) {
     EXPECT_EQ(presses, 1);
 }
 
+// During the rival's turn a touched card is not lifted, and letting go is a tap the card press
+// ignores.
+TEST_F(DuelInput, TouchDuringTheRivalsTurnLiftsNothing) {
+    open_player_turn();
+    click_move();
+    ASSERT_TRUE(duel->_busy);
+    const std::string card = duel->game.hands.human.front();
+    const mv::Vec2 from = grip(card);
+    harness.touch_down(0, from);
+    harness.step();
+    harness.touch_move(0, from + mv::Vec2{-60, 0});
+    harness.step();
+    EXPECT_EQ(duel->_touch_mode, "pending");
+    EXPECT_FALSE(harness.find("TouchCardProxy"));
+    harness.touch_up(0, from + mv::Vec2{-60, 0});
+    harness.step();
+    EXPECT_TRUE(duel->selected_card_id.empty());
+    EXPECT_EQ(duel->game.placements, 1);
+}
+
 // A dialog over the hand takes its own touches: no gesture starts under it.
 TEST_F(DuelInput, NoGestureStartsUnderADialog) {
     open_player_turn();
@@ -324,6 +344,23 @@ TEST_F(DuelInput, EnterSelectsACardThenThePreferredCellThenPlaces) {
     EXPECT_EQ(duel->game.board[4]->card_id, card);
 }
 
+// With a card selected, Space on a hand card goes to the empty cell with the lowest index.
+TEST_F(DuelInput, SpaceOnACardWhileOneIsSelectedGoesToTheFirstEmptyCell) {
+    open_player_turn();
+    GameState s = duel->game;
+    s.board[0] = PlacedCard{"cuca", "ai", {1, 1, 1, 1}};
+    duel->game = s;
+    duel->selected_card_id = duel->game.hands.human.front();
+    duel->_keyboard_mode = true;
+    duel->_render_game("card_" + duel->game.hands.human.back());
+    harness.step_frames(2);
+    hand_face(duel->game.hands.human.back())->grab_focus();
+    harness.tap_key(mv::Key::Space);
+    harness.step();
+    EXPECT_EQ(focused(), cell(1));
+    EXPECT_EQ(duel->selected_card_id, duel->game.hands.human.front());
+}
+
 TEST_F(DuelInput, EscapeDeselectsAndNoMatchKeyActsBehindTheRestartDialog) {
     open_player_turn();
     harness.tap_key(mv::Key::Enter);
@@ -394,6 +431,14 @@ TEST_F(DuelInput, WarpEchoIsCountedInFrames) {
 // ---------------------------------------------------------------- whole matches
 
 TEST_F(DuelInput, WholeMatchByKeyboardAlone) {
+    // The first throw is a tie, so the choice must come back to the keyboard.
+    int throws = 0;
+    configure = [&throws](DuelScreen& screen) {
+        screen.rules.resolve_jokenpo = [&throws](const GameState& s, std::string_view player,
+                                                 std::string_view) {
+            return PrennaZaroRules::resolve_jokenpo(s, player, throws++ == 0 ? player : "tesoura");
+        };
+    };
     open("medio", 21);
     harness.tap_key(mv::Key::Tab);
     for (int i = 0; i < 400 && duel->game.phase != "complete"; ++i) {
@@ -405,6 +450,7 @@ TEST_F(DuelInput, WholeMatchByKeyboardAlone) {
     }
     settle();
     harness.step_frames(3);
+    EXPECT_EQ(throws, 2);
     EXPECT_EQ(duel->game.phase, "complete");
     EXPECT_TRUE(duel->result_opened());
 }
