@@ -28,6 +28,7 @@
 #include "engine/render/texture.h"
 #include "ui/screen_queries.h"
 #include "ui/duel_tutorial.h"
+#include "ui/duel_view_layout.h"
 
 namespace mv {
 class Label;
@@ -151,6 +152,9 @@ public:
     std::map<std::string, int> _ai_hand_slots;
     bool _placement_from_drag = false;
     bool _board_zoom = false;
+    // The last layout found the screen at least as wide as tall.
+    bool _wide = true;
+    DuelViewLayoutState _view_layout;
     double _complete_wait = 0.0;
     bool _keyboard_mode = false;
     // The card VER CARTA would show: a hand card (cell -1) or a board card.

@@ -46,6 +46,7 @@ mv_add_module(ui_duel
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_hooks.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_result.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/duel_tutorial.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/duel_screen_layout.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/opening_jokenpo.cpp
   DEPS ui_kit ui_shared ui_duel_stage ui_scenario_catalog ui_duel_result)
 # The start-up screen.
