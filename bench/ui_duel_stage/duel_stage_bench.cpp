@@ -11,6 +11,7 @@
 #include "engine/testing/scene_harness.h"
 #include "ui/duel_atmosphere.h"
 #include "ui/duel_layout.h"
+#include "ui/duel_screen.h"
 #include "ui/mirre_card.h"
 
 // Every operator new of the process so far (allocation_counter.cpp).
@@ -113,5 +114,34 @@ void BM_ResizeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResizeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The duel screen mid-match resized every frame: the resize handler, its layout pass, the
+// backdrop's redraw and the frame built for the renderer.
+void BM_DuelScreenResizeFrame(benchmark::State& state) {
+    std::filesystem::current_path(MV_SOURCE_DIR);
+    mv::SceneHarness harness({1280, 720});
+    auto screen = std::make_unique<mirre::DuelScreen>();
+    screen->switch_scene = [](std::string_view) { return 0; };
+    mirre::DuelScreen* duel = screen.get();
+    harness.tree().change_scene_to_node(std::move(screen));
+    harness.step_seconds(6.0);
+    mv::RecordingBackend backend;
+    mv::SceneRenderer renderer(backend);
+    const Vec2 sizes[] = {{1280, 720}, {1366, 768}};
+    int turn = 0;
+    for (auto _ : state) {
+        const Vec2 size = sizes[turn++ % 2];
+        harness.resize_window(size);
+        harness.step();
+        mv::RenderFrame frame = renderer.build(harness.tree(), size, size);
+        benchmark::DoNotOptimize(frame.passes.data());
+    }
+    state.counters["hand_cards"] = static_cast<double>(duel->hand_buttons.size());
+}
+BENCHMARK(BM_DuelScreenResizeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
