@@ -1,10 +1,10 @@
 // The duel's backdrop and layout maths: one backdrop frame (scenario 1, its particles, sparks and
-// four flames) with the allocations it makes, a layout pass, and a whole frame after a resize.
+// four flames) with the allocations it makes, a layout pass, and a whole duel screen frame after
+// a resize.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "core/prenna_zaro_rules.h"
 #include "engine/render/canvas.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/scene_renderer.h"
@@ -12,7 +12,6 @@
 #include "ui/duel_atmosphere.h"
 #include "ui/duel_layout.h"
 #include "ui/duel_screen.h"
-#include "ui/mirre_card.h"
 
 // Every operator new of the process so far (allocation_counter.cpp).
 long allocation_count();
@@ -77,47 +76,6 @@ void BM_LayoutPass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutPass)->Unit(benchmark::kMicrosecond);
-
-// A resize of the stage with a full board and hands: layout, the backdrop's redraw and the frame.
-void BM_ResizeFrame(benchmark::State& state) {
-    Stage stage(1);
-    const char* ids[] = {
-        "cuca",       "saci_perere",        "iara",   "boitata", "caipora", "lobisomem", "curupira",
-        "mapinguari", "caipora_enfurecida", "anhanga"};
-    std::vector<mirre::MirreCard*> faces;
-    for (const char* id : ids) {
-        auto face = std::make_unique<mirre::MirreCard>();
-        face->configure(id, *mirre::PrennaZaroRules::catalog_card(id), mirre::card_art(id),
-                        "human");
-        faces.push_back(stage.screen->add_child(std::move(face)));
-    }
-    mv::RecordingBackend backend;
-    mv::SceneRenderer renderer(backend);
-    const Vec2 sizes[] = {{1280, 720}, {1366, 768}};
-    int turn = 0;
-    for (auto _ : state) {
-        const Vec2 size = sizes[turn++ % 2];
-        stage.screen->set_size(size);
-        mirre::DuelLayoutInput in;
-        in.screen = size;
-        in.player_cards = 1;
-        in.stage = stage.backdrop->geometry();
-        const mirre::DuelLayout layout = mirre::compute_duel_layout(in);
-        for (std::size_t n = 0; n < 9; ++n)
-            faces[n]->set_rect(
-                {layout.cells[n].position + layout.landings[n].position, layout.landings[n].size});
-        faces[9]->set_rect({layout.human_hand.rect.position + layout.hand_cards[0].position,
-                            layout.hand_cards[0].size});
-        stage.harness.step();
-        mv::RenderFrame frame = renderer.build(stage.harness.tree(), size, size);
-        benchmark::DoNotOptimize(frame.passes.data());
-    }
-}
-BENCHMARK(BM_ResizeFrame)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-namespace {
 
 // The duel screen mid-match resized every frame: the resize handler, its layout pass, the
 // backdrop's redraw and the frame built for the renderer.

@@ -87,6 +87,23 @@ void dissolve_scroll(mv::ScrollContainer* scroll, mv::Control* node) {
     scroll->queue_free();
 }
 
+// The scroll view `name` holding `node`: made when needed and missing (`made` tells), dissolved
+// when present and not needed (then null).
+mv::ScrollContainer* sync_scroll(mv::Control& content, const char* name, mv::Control* node,
+                                 bool needed, bool horizontal_only, bool* made) {
+    auto* scroll = content.find_child_as<mv::ScrollContainer>(name, false);
+    if (!needed) {
+        dissolve_scroll(scroll, node);
+        return nullptr;
+    }
+    if (!scroll && node) {
+        scroll = wrap_in_scroll(*node, name, horizontal_only);
+        if (made)
+            *made = scroll != nullptr;
+    }
+    return scroll;
+}
+
 // The focus key of the screen's focused control, or "card_first" when it has none.
 std::string current_focus_key(const DuelScreen& screen) {
     mv::SceneTree* tree = screen.tree();
@@ -135,35 +152,26 @@ void DuelScreen::_layout_pass() {
     auto* human_hand = content->find_child_as<mv::Control>("HumanHand");
 
     // Scroll views: made where the layout needs them, dissolved where it does not.
-    auto* board_scroll = content->find_child_as<mv::ScrollContainer>("BoardZoomScroll", false);
-    if (!l.board_zoom_scroll.placed && board_scroll) {
-        dissolve_scroll(board_scroll, grid);
-        board_scroll = nullptr;
-    } else if (l.board_zoom_scroll.placed && !board_scroll && grid) {
-        board_scroll = wrap_in_scroll(*grid, "BoardZoomScroll", false);
-        if (board_scroll) {
-            board_scroll->scrolled.connect(
-                this, [this, scroll = mv::WeakRef<mv::ScrollContainer>(board_scroll)] {
-                    if (mv::ScrollContainer* s = scroll.get())
-                        _view_layout.zoom_scroll_offsets = {s->h_scroll(), s->v_scroll()};
-                });
-            // Once the grid has its size in the view, the offsets can be put back.
-            const Vec2 offsets = _view_layout.zoom_scroll_offsets;
-            call_deferred([scroll = mv::WeakRef<mv::ScrollContainer>(board_scroll), offsets] {
-                if (mv::ScrollContainer* s = scroll.get()) {
-                    s->set_h_scroll(offsets.x);
-                    s->set_v_scroll(offsets.y);
-                }
-            });
-        }
+    bool board_scroll_made = false;
+    auto* board_scroll = sync_scroll(*content, "BoardZoomScroll", grid, l.board_zoom_scroll.placed,
+                                     false, &board_scroll_made);
+    if (board_scroll_made) {
+        const mv::WeakRef<mv::ScrollContainer> scroll(board_scroll);
+        board_scroll->scrolled.connect(this, [this, scroll] {
+            if (mv::ScrollContainer* s = scroll.get())
+                _view_layout.zoom_scroll_offsets = {s->h_scroll(), s->v_scroll()};
+        });
+        // Once the grid has its size in the view, the offsets can be put back.
+        const Vec2 offsets = _view_layout.zoom_scroll_offsets;
+        call_deferred([scroll, offsets] {
+            if (mv::ScrollContainer* s = scroll.get()) {
+                s->set_h_scroll(offsets.x);
+                s->set_v_scroll(offsets.y);
+            }
+        });
     }
-    auto* hand_scroll = content->find_child_as<mv::ScrollContainer>("HandScroll", false);
-    if (!l.hand_scroll.placed && hand_scroll) {
-        dissolve_scroll(hand_scroll, human_hand);
-        hand_scroll = nullptr;
-    } else if (l.hand_scroll.placed && !hand_scroll && human_hand) {
-        hand_scroll = wrap_in_scroll(*human_hand, "HandScroll", true);
-    }
+    auto* hand_scroll =
+        sync_scroll(*content, "HandScroll", human_hand, l.hand_scroll.placed, true, nullptr);
     apply(board_scroll, l.board_zoom_scroll);
     apply(hand_scroll, l.hand_scroll);
 

@@ -1,11 +1,8 @@
 // The duel screen as a player sees it, in every scenario, at a desktop, a touch and a portrait
 // size, mid-match (after the entrance and a few placements).
-#include <filesystem>
-
-#include "../engine_render/gl_test_support.h"
 #include "../ui_duel/duel_fixture.h"
+#include "../ui_kit/render_support.h"
 #include "engine/platform/project_settings.h"
-#include "engine/render/offscreen_renderer.h"
 #include "ui/scenario_catalog.h"
 
 namespace mirre {
@@ -13,39 +10,13 @@ namespace {
 
 using mv::Vec2;
 
-class DuelScreenRender : public testing_duel::DuelTest {
+class DuelScreenRender : public testing_ui::OffscreenRenderTest<testing_duel::DuelTest> {
 protected:
-    static void SetUpTestSuite() {
-        if (gl_)
-            return;
-        std::string error;
-        gl_ = mv::OffscreenRenderer::create(&error).release();
-        if (gl_)
-            mv::testing_support::pin_gl_driver_modules();
-        else
-            skip_reason_ = error;
-    }
-    void SetUp() override {
-        if (!gl_)
-            GTEST_SKIP() << "no off-screen GL: " << skip_reason_;
-        DuelTest::SetUp();
-    }
     void TearDown() override {
         mv::ProjectSettings::get().mobile_preview = false;
-        DuelTest::TearDown();
+        OffscreenRenderTest::TearDown();
     }
-    mv::Image save(const std::string& name) {
-        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/ui_duel_stage";
-        std::filesystem::create_directories(dir);
-        harness.step();
-        const Vec2 size = harness.tree().canvas_size();
-        mv::Image img = gl_->render(harness.tree(), size, {0, 0, 0, 1});
-        img.save_png(dir + "/" + name + ".png");
-        return img;
-    }
-
-    static inline mv::OffscreenRenderer* gl_ = nullptr;
-    static inline std::string skip_reason_;
+    std::string output_suite() const override { return "ui_duel_stage"; }
 };
 
 TEST_F(DuelScreenRender, EveryScenarioMidMatch) {
@@ -77,7 +48,9 @@ TEST_F(DuelScreenRender, EveryScenarioMidMatch) {
             }
             settle();
             EXPECT_EQ(duel->_map_id, id);
-            save("screen_" + std::string(size.name) + "_scenario_" + std::to_string(id));
+            render(harness.tree().canvas_size(),
+                   "screen_" + std::string(size.name) + "_scenario_" + std::to_string(id),
+                   {0, 0, 0, 1});
         }
 }
 

@@ -2,7 +2,6 @@
 // a desktop, a touch and a portrait size, and the wide stage with the catalogue's geometry drawn
 // over it (sockets magenta, hand columns green, flames yellow, rims cyan), as the art tools do over
 // the pictures, to see that board and sockets agree.
-#include <filesystem>
 #include <functional>
 
 #include "../ui_kit/render_support.h"
@@ -52,11 +51,7 @@ private:
 
 class DuelStageRender : public testing_ui::UiRenderTest {
 protected:
-    static std::string stage_dir() {
-        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/ui_duel_stage";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    std::string output_suite() const override { return "ui_duel_stage"; }
 
     void clear_scene() {
         while (scene->child_count())
@@ -130,12 +125,7 @@ protected:
         return l;
     }
 
-    void save(mv::Vec2 size, const std::string& name) {
-        harness.step();
-        const mv::Image img = gl_->render(harness.tree(), size, {0, 0, 0, 1});
-        img.save_png(stage_dir() + "/" + name + ".png");
-        last = img;
-    }
+    void save(mv::Vec2 size, const std::string& name) { last = render(size, name, {0, 0, 0, 1}); }
 
     mv::Image last;
 };
