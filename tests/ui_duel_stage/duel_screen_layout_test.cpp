@@ -184,16 +184,21 @@ TEST_F(DuelScreenLayout, ResizeDuringAReflowStopsItAndPlacesEveryCard) {
 }
 
 TEST_F(DuelScreenLayout, FooterButtonsTakeThePointerInTheWideLayout) {
-    open_at({1280, 720});
-    settle();
-    const std::int64_t session = duel->_session_token;
-    harness.click_control(*node("NewButton"));
-    harness.step();
-    EXPECT_GT(duel->_session_token, session);  // a new round began
-    settle();
-    harness.click_control(*node("MenuButton"));
-    harness.step_frames(2);
-    EXPECT_FALSE(switches.empty());
+    // The board grid covers the screen in this layout: clicks must still reach the footer.
+    for (Vec2 window : {Vec2{1280, 720}, Vec2{960, 540}}) {
+        SCOPED_TRACE(window.x);
+        open_at(window);
+        settle();
+        harness.click_control(*node("NewButton"));
+        harness.step();
+        mv::Node* restart = harness.find("RestartConfirmation");
+        ASSERT_NE(restart, nullptr) << "REINICIAR did not take the click";
+        restart->queue_free();
+        harness.step();
+        harness.click_control(*node("MenuButton"));
+        harness.step();
+        EXPECT_NE(harness.find("MenuConfirmationLayer"), nullptr) << "MENU did not take the click";
+    }
 }
 
 TEST_F(DuelScreenLayout, TinyAndHugeWindowsKeepTheMatchGoing) {
