@@ -134,6 +134,11 @@ void DuelAtmosphere::configure_map(int scenario_id) {
     map_id_ = Scenarios::valid_id(scenario_id);
     scenario_ = &Scenarios::definition(map_id_);
     source_sockets_ = Scenarios::sockets(map_id_);
+    // Only one scenario's picture stays in memory: the last one goes once its backdrop does.
+    static int resident = 0;
+    if (resident && resident != map_id_)
+        mv::release_texture(Scenarios::background_path(resident));
+    resident = map_id_;
     picture_ = mv::load_texture(Scenarios::background_path(map_id_));
     flame_sheet_ =
         scenario_->fire == "none"

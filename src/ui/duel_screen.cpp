@@ -841,6 +841,7 @@ mv::Task DuelScreen::_take_ai_turn(std::int64_t session, std::int64_t expected_r
 // ---------------------------------------------------------------- frames and keys
 
 void DuelScreen::_process(double delta) {
+    _scroll_zoomed_board_while_dragging(delta);
     const bool waiting_for_result =
         game.phase == "complete" && !_result_opened && !find_child("ResultOverlay", false);
     if (!waiting_for_result || _presentation_pending) {

@@ -287,6 +287,8 @@ public:
     void _apply_focus_graph(const std::string& focus_key);
     void _remember_hand_positions();
     void _animate_hand_reflow(std::int64_t generation);
+    // While a card is dragged near the zoomed board's edges, scrolls it (every frame).
+    void _scroll_zoomed_board_while_dragging(double delta);
     std::optional<mv::Value> _drag_payload(const std::string& card_id, mv::Vec2 grab);
     bool _can_drop_card(const mv::Value& payload, int cell_index);
     void _drop_card(const mv::Value& payload, int cell_index);

@@ -15,7 +15,6 @@
 #include "engine/gui/label.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/gui/texture_rect.h"
-#include "engine/platform/display_server.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "ui/drop_slot.h"
@@ -335,9 +334,27 @@ void DuelScreen::_animate_hand_reflow(std::int64_t generation) {
         if (!owner || !is_ancestor_of(owner))
             return;
         if (dynamic_cast<MirreCard*>(owner) || dynamic_cast<DropSlot*>(owner))
-            if (mv::DisplayServer* display = mv::DisplayServer::get())
-                display->warp_pointer(owner->global_rect().center());
+            _warp_pointer_to(owner);
     });
+}
+
+// ---------------------------------------------------------------- zoomed board edge scrolling
+
+void DuelScreen::_scroll_zoomed_board_while_dragging(double delta) {
+    auto* view = _board_zoom ? find_child_as<mv::ScrollContainer>("BoardZoomScroll") : nullptr;
+    const bool pointer_drag = tree() && mv::GuiSystem::of(*tree()).is_dragging();
+    MirreCard* proxy = _touch_mode == "drag" ? _touch_proxy.get() : nullptr;
+    if (!view || (!pointer_drag && !proxy)) {
+        _view_layout.edge_scroll_remainder = {};
+        return;
+    }
+    const Vec2 point = proxy ? proxy->global_rect().center() : _last_pointer;
+    const ScrollStep step =
+        edge_scroll_step(view->global_rect(), point, delta, _view_layout.edge_scroll_remainder);
+    if (step.x)
+        view->set_h_scroll(view->h_scroll() + static_cast<float>(step.x));
+    if (step.y)
+        view->set_v_scroll(view->v_scroll() + static_cast<float>(step.y));
 }
 
 }  // namespace mirre

@@ -250,5 +250,18 @@ TEST_F(DuelAtmosphereTest, GeometryQueriesMatchTheLayoutMaths) {
     EXPECT_EQ(vertices_of(&DuelAtmosphere::draw_flames), 0u);
 }
 
+TEST_F(DuelAtmosphereTest, ANewScenarioReleasesTheLastOnesPicture) {
+    add_backdrop(1);
+    const std::uint64_t first = mv::load_texture(Scenarios::background_path(1))->id();
+    // The same scenario again keeps its picture.
+    backdrop->queue_free();
+    add_backdrop(1);
+    EXPECT_EQ(mv::load_texture(Scenarios::background_path(1))->id(), first);
+    // Another scenario lets it go: asking for it again decodes it anew.
+    backdrop->queue_free();
+    add_backdrop(2);
+    EXPECT_NE(mv::load_texture(Scenarios::background_path(1))->id(), first);
+}
+
 }  // namespace
 }  // namespace mirre

@@ -201,6 +201,36 @@ TEST_F(DuelScreenLayout, FooterButtonsTakeThePointerInTheWideLayout) {
     }
 }
 
+TEST_F(DuelScreenLayout, DraggingNearTheZoomedBoardsEdgeScrollsIt) {
+    open_at({480, 700});  // the zoomed board is taller than its view here
+    settle();
+    ASSERT_TRUE(duel->_board_zoom);
+    auto* view = harness.find_as<mv::ScrollContainer>("BoardZoomScroll");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->max_scroll().y, 60);
+    MirreCard* card = hand_face(duel->game.hands.human.front());
+    const Vec2 grab = card->global_rect().center();
+    harness.mouse_down(grab);
+    harness.step();
+    harness.mouse_move(grab + Vec2{0, -20});
+    harness.step();
+    const Rect2 area = view->global_rect();
+    harness.mouse_move({area.center().x, area.end().y - 10});
+    harness.step();
+    ASSERT_TRUE(harness.gui().is_dragging());
+    const float before = view->v_scroll();
+    harness.step_seconds(0.2);
+    EXPECT_NEAR(view->v_scroll() - before, 0.2f * 260, 8);  // 260 a second downwards
+    // More than 24 outside the view, nothing moves.
+    harness.mouse_move({area.center().x, area.end().y + 40});
+    harness.step();
+    const float held = view->v_scroll();
+    harness.step_seconds(0.2);
+    EXPECT_EQ(view->v_scroll(), held);
+    harness.mouse_up({area.center().x, area.end().y + 40});
+    harness.step();
+}
+
 TEST_F(DuelScreenLayout, TinyAndHugeWindowsKeepTheMatchGoing) {
     open_at({1280, 720});
     settle();
