@@ -19,6 +19,7 @@
 #include "ui/duel_screen.h"
 #include "ui/mirre_card.h"
 #include "ui/mirre_vantle_ui.h"
+#include "ui/opening_jokenpo.h"
 
 namespace mirre {
 
@@ -419,6 +420,10 @@ bool DuelScreen::_handle_pointer_key(const mv::InputEvent& event) {
         return false;
     if (_busy || _presentation_pending || game.turn != "human" || game.phase != "active")
         return true;
+    // A card still carried by the pointer or a finger is the move in the making: no key selects
+    // or places another meanwhile.
+    if (gui.is_dragging() || _touch_index >= 0)
+        return true;
     _keyboard_mode = true;
     const std::vector<mv::Control*> candidates = _key_candidates();
     if (candidates.empty())
@@ -578,9 +583,18 @@ void DuelScreen::_apply_focus_graph(const std::string& focus_key) {
     const std::int64_t generation = _presentation_generation;
     mv::WeakRef<mv::Control> weak(target);
     call_deferred([this, weak, generation] {
+        if (!_keyboard_mode || generation != _presentation_generation)
+            return;
+        // Under the opening throw the view takes no focus: the keyboard stays on the gestures,
+        // or a rebuild there (a drawn throw) would leave nothing for Enter to press.
+        if (OpeningJokenpoPanel* panel = opening_panel()) {
+            mv::Control* owner = tree() ? mv::GuiSystem::of(*tree()).focus_owner() : nullptr;
+            if (!owner || !panel->is_ancestor_of(owner))
+                panel->focus_first_gesture();
+            return;
+        }
         mv::Control* c = weak.get();
-        if (!_keyboard_mode || generation != _presentation_generation || !c ||
-            !c->is_visible_in_tree())
+        if (!c || !c->is_visible_in_tree())
             return;
         const bool match_control = dynamic_cast<MirreCard*>(c) || dynamic_cast<DropSlot*>(c);
         if (match_control) {

@@ -48,6 +48,52 @@ protected:
         harness.step();
     }
     mv::Control* focused() { return harness.gui().focus_owner(); }
+    // Lifts a hand card with the mouse (button held) or a finger (still down), 40 to the left.
+    void lift(const std::string& id, bool finger) {
+        const mv::Vec2 from = grip(id);
+        if (finger)
+            harness.touch_down(0, from);
+        else
+            harness.mouse_down(from);
+        harness.step();
+        for (int i = 1; i <= 4; ++i) {
+            const mv::Vec2 at = from + mv::Vec2{-10.0f * static_cast<float>(i), 0};
+            lifted_at = at;
+            if (finger)
+                harness.touch_move(0, at);
+            else
+                harness.mouse_move(at);
+            harness.step();
+        }
+    }
+    void release(bool finger) {
+        if (finger)
+            harness.touch_up(0, lifted_at);
+        else
+            harness.mouse_up(lifted_at);
+        harness.step();
+    }
+    mv::Vec2 lifted_at;
+    bool carrying() { return harness.gui().is_dragging() || harness.find("TouchCardProxy"); }
+    // Nothing of a lifted card is left: no drag, no copy, every hand face shown, no cell lit.
+    void expect_nothing_carried() {
+        EXPECT_FALSE(harness.gui().is_dragging());
+        EXPECT_FALSE(harness.find("TouchCardProxy"));
+        EXPECT_FALSE(harness.find("HeldCardDragPreview"));
+        EXPECT_EQ(duel->_touch_index, -1);
+        EXPECT_TRUE(duel->_drag_card_id.empty());
+        for (const std::string& id : duel->game.hands.human) {
+            if (MirreCard* face = hand_face(id)) {
+                EXPECT_TRUE(face->is_visible()) << id;
+            }
+        }
+        // No cell stays lit as a drop target for a card nobody holds.
+        if (duel->selected_card_id.empty()) {
+            for (int i = 0; i < 9; ++i) {
+                EXPECT_FALSE(cell(i)->available) << i;
+            }
+        }
+    }
 };
 
 // What lifting a card asks, and what a drop is checked against.
@@ -297,6 +343,166 @@ TEST_F(DuelInput, InterruptedMouseDragGivesTheCardBack) {
     EXPECT_EQ(duel->game.placements, 1);
 }
 
+// Whatever ends a drag half way (the window changing size or losing focus, MENU, I) takes
+// everything of the lifted card away, by mouse and by finger, and the next drag plays.
+TEST_F(DuelInput, InterruptionsEndADragAndTheNextOneWorks) {
+    struct Interruption {
+        const char* name;
+        std::function<void()> interrupt;
+        std::function<void()> after;  // back to the match
+    };
+    const std::vector<Interruption> interruptions = {
+        {"resize",
+         [this] {
+             // A new size each time: the window keeps the last case's.
+             const float w = harness.display().window_size().x == 1100 ? 1180.0f : 1100.0f;
+             harness.resize_window({w, 700});
+         },
+         {}},
+        {"focus loss", [this] { harness.notice(mv::WindowNotice::Type::FocusOut); },
+         [this] { harness.notice(mv::WindowNotice::Type::FocusIn); }},
+        {"MENU",
+         [this] {
+             harness.find_as<mv::Control>("MenuButton")->grab_focus();
+             harness.tap_key(mv::Key::Enter);
+         },
+         [this] {
+             ASSERT_TRUE(duel->_menu_confirmation_open());
+             harness.tap_key(mv::Key::Escape);
+         }},
+        {"I", [this] { harness.tap_key(mv::key_for_char('i')); },
+         [this] {
+             if (duel->_inspection_open())
+                 harness.tap_key(mv::Key::Escape);
+         }},
+    };
+    for (const bool finger : {false, true}) {
+        for (const Interruption& case_ : interruptions) {
+            SCOPED_TRACE(std::string(finger ? "finger, " : "mouse, ") + case_.name);
+            open_player_turn();
+            const std::string card = duel->game.hands.human.front();
+            lift(card, finger);
+            ASSERT_TRUE(carrying());
+            EXPECT_FALSE(hand_face(card)->is_visible());
+            case_.interrupt();
+            harness.step();
+            expect_nothing_carried();
+            release(finger);
+            if (case_.after)
+                case_.after();
+            harness.step_seconds(0.4);
+            ASSERT_FALSE(duel->_menu_confirmation_open());
+            ASSERT_FALSE(duel->_inspection_open());
+            EXPECT_EQ(duel->game.placements, 0);
+            const std::string next = duel->game.hands.human.front();
+            if (finger)
+                finger_drag(grip(next), centre(*cell(8)));
+            else
+                harness.drag(grip(next), centre(*cell(8)), 10);
+            harness.step();
+            EXPECT_EQ(duel->game.placements, 1);
+            EXPECT_TRUE(duel->last_resolution.drag_landing);
+        }
+    }
+}
+
+// The cancel action backs out one step at a time: a drag first, and the selection it left alone
+// with the next press.
+TEST_F(DuelInput, CancelEndsADragBeforeItDropsTheSelection) {
+    open_player_turn();
+    const std::string chosen = duel->game.hands.human.front();
+    harness.click_control(*hand_face(chosen));
+    harness.step();
+    ASSERT_EQ(duel->selected_card_id, chosen);
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        lift(duel->game.hands.human.back(), finger);
+        ASSERT_TRUE(carrying());
+        harness.tap_key(mv::Key::Escape);
+        harness.step();
+        expect_nothing_carried();
+        EXPECT_EQ(duel->selected_card_id, chosen);
+        EXPECT_EQ(status(), "Deslocamento cancelado. Solte em uma casa vazia.");
+        release(finger);
+        harness.step_seconds(0.4);
+    }
+    EXPECT_EQ(count_sounds("cue:card_deselect"), 0);
+    harness.tap_key(mv::Key::Escape);
+    harness.step();
+    EXPECT_TRUE(duel->selected_card_id.empty());
+    EXPECT_EQ(status(), "Seleção cancelada.");
+}
+
+// While a card is carried, Enter neither moves the keyboard's focus (the warp would pull the
+// carried card away) nor places the selected card.
+TEST_F(DuelInput, NoKeyPlacesWhileACardIsCarried) {
+    open_player_turn();
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(2);
+    const std::string chosen = duel->selected_card_id;
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_EQ(focused(), cell(4));
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "mouse");
+        const std::size_t warps = harness.display().warps.size();
+        std::string other;
+        for (const std::string& id : duel->game.hands.human)
+            if (id != chosen)
+                other = id;
+        lift(other, finger);
+        ASSERT_TRUE(carrying());
+        for (mv::Key key : {mv::Key::Enter, mv::Key::Space, mv::Key::Right, mv::Key::Enter})
+            harness.tap_key(key);
+        harness.step_frames(2);
+        EXPECT_EQ(duel->game.placements, 0);
+        EXPECT_EQ(duel->selected_card_id, chosen);
+        EXPECT_EQ(harness.display().warps.size(), warps);
+        EXPECT_TRUE(carrying());
+        release(finger);
+        harness.step_seconds(0.4);
+    }
+}
+
+// The real restart confirmation takes the keys itself; nothing of the match moves behind it,
+// and closing it leaves the match as it was.
+TEST_F(DuelInput, RestartConfirmationTakesEveryKey) {
+    open_player_turn();
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(2);
+    const std::string chosen = duel->selected_card_id;
+    ASSERT_FALSE(chosen.empty());
+    auto* restart = harness.find_as<mv::Control>("NewButton");
+    restart->grab_focus();
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    ASSERT_TRUE(harness.find("RestartConfirmation"));
+    const std::int64_t generation = duel->_presentation_generation;
+    const std::size_t warps = harness.display().warps.size();
+    for (mv::Key key : {mv::Key::Left, mv::Key::Right, mv::Key::Up, mv::Key::Down, mv::Key::Tab,
+                        mv::key_for_char('i')}) {
+        harness.tap_key(key);
+        harness.step();
+    }
+    EXPECT_TRUE(harness.find("RestartConfirmation"));
+    EXPECT_FALSE(duel->_inspection_open());
+    EXPECT_EQ(duel->selected_card_id, chosen);
+    EXPECT_EQ(duel->_presentation_generation, generation);
+    EXPECT_EQ(harness.display().warps.size(), warps);
+    mv::Control* owner = focused();
+    ASSERT_NE(owner, nullptr);
+    EXPECT_TRUE(harness.find("RestartConfirmation")->is_ancestor_of(owner));
+    // Escape closes the dialog only: the selection stays for the next Escape.
+    harness.tap_key(mv::Key::Escape);
+    harness.step_frames(2);
+    EXPECT_FALSE(harness.find("RestartConfirmation"));
+    EXPECT_EQ(duel->selected_card_id, chosen);
+    EXPECT_EQ(duel->game.placements, 0);
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(DuelInput, ArrowsPickTheNearestEmptyCellAhead) {
@@ -428,6 +634,33 @@ TEST_F(DuelInput, WarpEchoIsCountedInFrames) {
     EXPECT_FALSE(duel->_keyboard_mode);
 }
 
+// A drawn throw hides the gestures while it shows both hands; the keyboard gets them back, so
+// Enter throws again.
+TEST_F(DuelInput, DrawnThrowGivesTheKeyboardItsGesturesBack) {
+    auto throws = std::make_shared<int>(0);
+    configure = [throws](DuelScreen& screen) {
+        screen.rules.resolve_jokenpo = [throws](const GameState& s, std::string_view player,
+                                                std::string_view rival) {
+            return PrennaZaroRules::resolve_jokenpo(s, player, ++*throws == 1 ? player : rival);
+        };
+    };
+    open("medio");
+    settle();
+    ASSERT_TRUE(duel->opening_panel_open());
+    harness.tap_key(mv::Key::Tab);
+    harness.step();
+    ASSERT_NE(dynamic_cast<GestureButton*>(focused()), nullptr);
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    settle();
+    ASSERT_EQ(*throws, 1);
+    ASSERT_TRUE(duel->opening_panel_open());
+    EXPECT_NE(dynamic_cast<GestureButton*>(focused()), nullptr);
+    harness.tap_key(mv::Key::Enter);
+    harness.step();
+    EXPECT_EQ(*throws, 2);
+}
+
 // ---------------------------------------------------------------- whole matches
 
 TEST_F(DuelInput, WholeMatchByKeyboardAlone) {
@@ -472,6 +705,27 @@ TEST_F(DuelInput, WholeMatchByTouchAlone) {
     harness.step_frames(3);
     EXPECT_EQ(duel->game.phase, "complete");
     EXPECT_TRUE(duel->result_opened());
+}
+
+TEST_F(DuelInput, WholeMatchByMouseAlone) {
+    open("medio", 25);
+    for (int i = 0; i < 60 && duel->game.phase != "complete"; ++i) {
+        settle();
+        if (duel->game.phase == "complete")
+            break;
+        if (OpeningJokenpoPanel* panel = duel->opening_panel()) {
+            harness.click(centre(*panel->gesture_button("papel")));
+        } else if (duel->game.turn == "human") {
+            harness.drag(grip(duel->game.hands.human.front()), centre(*cell(first_empty_cell())),
+                         10);
+        }
+        harness.step();
+    }
+    settle();
+    harness.step_frames(3);
+    EXPECT_EQ(duel->game.phase, "complete");
+    EXPECT_TRUE(duel->result_opened());
+    EXPECT_TRUE(harness.find("ResultOverlay"));
 }
 
 }  // namespace
