@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
@@ -62,6 +63,21 @@ double display_frame_time(SDL_Window* window) {
 
 }  // namespace
 
+AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
+                           const std::filesystem::path& data_folder) {
+    PlayerProgress::Options progress_options;
+    progress_options.folder = data_folder;
+    install_player_progress(tree, std::move(progress_options));
+    AudioManagerHost host;
+    if (!data_folder.empty())
+        host.settings_path = data_folder / AudioManager::SETTINGS_FILE;
+    AudioManager* audio_manager = AudioManager::install(tree, audio, std::move(host));
+    if (!audio_manager)
+        tree.close_requested.connect([&tree] { tree.quit(); });
+    register_game_scenes(tree);
+    return audio_manager;
+}
+
 int run_game(const AppOptions& options) {
     std::string error;
     mv::WindowOptions window;
@@ -100,13 +116,9 @@ int run_game(const AppOptions& options) {
             mv::SceneTree tree;
             tree.set_canvas_size(display->canvas_size());
             tree.set_event_source(display.get());
-            install_player_progress(tree);
-            AudioManager* audio_manager = AudioManager::install(tree, audio);
-            if (!audio_manager)
-                tree.close_requested.connect([&tree] { tree.quit(); });
+            install_game(tree, audio);
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
-            register_game_scenes(tree);
             if (options.empty_screen)
                 tree.change_scene_to_node(std::make_unique<StillScreen>());
             else

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
+namespace mv {
+class AudioServer;
+class SceneTree;
+}  // namespace mv
+
 namespace mirre {
+
+class AudioManager;
 
 struct AppOptions {
     int max_frames = 0;         // stop after this many frames (0: run until closed)
@@ -11,6 +19,14 @@ struct AppOptions {
 
 // Parses --frames N and --empty-screen; unknown arguments are reported and ignored.
 AppOptions parse_app_options(int argc, char** argv);
+
+// The game's services and screens on `tree`, as the game starts them: the progress store, the
+// audio and settings service on `audio` (which must outlive the tree), a close request that quits
+// when that service is missing, and every screen registered. With `data_folder` both files live
+// there instead of the user data folder. Returns the audio service, or null when none could be
+// made.
+AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
+                           const std::filesystem::path& data_folder = {});
 
 // Opens the window, creates the services, shows the start-up screen and runs the frame loop at
 // the display's rate until the game quits. Returns the process exit code.

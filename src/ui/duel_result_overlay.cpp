@@ -287,10 +287,14 @@ void DuelResultOverlay::build() {
                 });
         });
     }
-    // Chained for the keyboard, then out of its reach until the first key (take_first_key).
-    MirreVantleUI::set_focus_order({rematch_, second_});
-    rematch_->set_focus_mode(mv::FocusMode::None);
-    second_->set_focus_mode(mv::FocusMode::None);
+    // Chained for the keyboard (VER RECOMPENSAS above the two, one Shift+Tab from the rematch),
+    // then out of its reach until the first key (take_first_key).
+    std::vector<mv::Control*> chain = {rematch_, second_};
+    if (rewards_button_)
+        chain.insert(chain.begin(), rewards_button_);
+    MirreVantleUI::set_focus_order(chain);
+    for (mv::Control* c : chain)
+        c->set_focus_mode(mv::FocusMode::None);
 
     frame_->resized.connect(this, [this] { fit_into_viewport(*frame_, viewport()); });
     // Both scale about their centres, whatever size the layout gives them.
@@ -380,6 +384,8 @@ bool DuelResultOverlay::take_first_key(const mv::InputEvent& event) {
         return false;
     rematch_->set_focus_mode(mv::FocusMode::All);
     second_->set_focus_mode(mv::FocusMode::All);
+    if (rewards_button_)
+        rewards_button_->set_focus_mode(mv::FocusMode::All);
     rematch_->grab_focus();
     return true;
 }

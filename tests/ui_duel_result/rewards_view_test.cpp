@@ -60,6 +60,29 @@ TEST_F(RewardsViewTest, OneCardAndOneBackStandSideBySideCardFirst) {
     EXPECT_EQ(rematches, 0);
 }
 
+// A keyboard player reaches VER RECOMPENSAS from the rematch, and not before the first key.
+TEST_F(RewardsViewTest, KeyboardReachesTheRewardsButtonBackFromTheRematch) {
+    DuelResultOverlay* overlay = open_third_win();
+    EXPECT_FALSE(overlay->rewards_button()->is_keyboard_focusable());
+    harness.tap_key(Key::Enter);
+    harness.step();
+    ASSERT_TRUE(overlay->rematch_button()->has_focus());
+    harness.key_down(Key::Tab, {.shift = true});
+    harness.key_up(Key::Tab, {.shift = true});
+    harness.step();
+    ASSERT_TRUE(overlay->rewards_button()->has_focus());
+    harness.tap_key(Key::Tab);
+    harness.step();
+    EXPECT_TRUE(overlay->rematch_button()->has_focus());
+    harness.key_down(Key::Tab, {.shift = true});
+    harness.key_up(Key::Tab, {.shift = true});
+    harness.step();
+    harness.tap_key(Key::Enter);
+    harness.step();
+    ASSERT_NE(overlay->rewards_view(), nullptr);
+    EXPECT_EQ(rematches, 0);
+}
+
 TEST_F(RewardsViewTest, ModalForKeysAndEscapeReturnsToTheRewardsButton) {
     DuelResultOverlay* overlay = open_third_win();
     // The first key had already focused the rematch before the view opened.

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "../engine_render/gl_test_support.h"
+#include "app/game_app.h"
+#include "app/scene_registry.h"
+#include "audio/audio_manager.h"
+#include "core/player_progress.h"
+#include "core/prenna_zaro_rules.h"
+#include "engine/audio/audio_server.h"
+#include "engine/base/rng.h"
+#include "engine/gui/control.h"
+#include "engine/platform/platform_info.h"
+#include "engine/platform/project_settings.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/testing/scene_harness.h"
+#include "ui/duel_screen.h"
+#include "ui/game_services.h"
+#include "ui/loading_screen.h"
+#include "ui/main_menu.h"
+
+namespace mirre::e2e {
+
+// The whole game as the app starts it, off screen: the same services and screens (install_game),
+// a silent sound server, the start-up screen first, a fake clock and a fake window fed only
+// input events. Its files live in `data_folder`, so a second driver on the same folder is the
+// game started again. The one seam: each duel's matches come from fixed seeds (seed, seed + 1,
+// ...) and the rival's opening throws from a generator seeded alike, where the game draws fresh
+// ones.
+class GameDriver {
+public:
+    GameDriver(const std::filesystem::path& data_folder, mv::Vec2 window, std::uint64_t match_seed)
+        : harness(window), folder_(data_folder) {
+        auto next_seed = std::make_shared<std::uint64_t>(match_seed);
+        auto throws = std::make_shared<mv::Rng>(match_seed);
+        harness.tree().register_scene(DUEL_SCREEN, [next_seed, throws] {
+            auto screen = std::make_unique<DuelScreen>();
+            screen->rules.new_game = [next_seed](std::string_view level,
+                                                 const std::vector<std::string>& deck) {
+                return PrennaZaroRules::new_game((*next_seed)++, level, deck);
+            };
+            // The rival's opening throw, drawn afresh by the screen, comes from the seed too.
+            screen->rules.resolve_jokenpo = [throws](const GameState& s, std::string_view player,
+                                                     std::string_view) {
+                const auto& gestures = PrennaZaroRules::JOKENPO_GESTURES;
+                const std::string_view rival = gestures[static_cast<std::size_t>(
+                    throws->randi_range(0, static_cast<std::int64_t>(gestures.size()) - 1))];
+                return PrennaZaroRules::resolve_jokenpo(s, player, rival);
+            };
+            return screen;
+        });
+        audio = install_game(harness.tree(), sound_, data_folder);
+        progress = install_player_progress(harness.tree());  // the store install_game made
+        harness.tree().change_scene_to_path(LOADING_SCREEN);
+        harness.step();
+    }
+    ~GameDriver() {
+        mv::PlatformInfo::clear_overrides();
+        mv::ProjectSettings::get().mobile_preview = false;
+    }
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    mv::SceneTree& tree() { return harness.tree(); }
+    mv::Node* scene() { return harness.tree().current_scene(); }
+    template <class T>
+    T* scene_as() {
+        return dynamic_cast<T*>(scene());
+    }
+    mv::Control* control(std::string_view name) const { return harness.find_as<mv::Control>(name); }
+    mv::Control* focused() { return harness.gui().focus_owner(); }
+
+    // Steps frames until `done` holds, for at most `seconds` of game time; answers whether it held.
+    bool step_until(const std::function<bool()>& done, double seconds = 20.0) {
+        for (double t = 0; t < seconds; t += mv::SceneHarness::FRAME) {
+            if (done())
+                return true;
+            harness.step();
+        }
+        return done();
+    }
+    // Steps until the named control is on screen and can take a press.
+    mv::Control* wait_for(std::string_view name, double seconds = 10.0) {
+        mv::Control* found = nullptr;
+        step_until(
+            [&] {
+                found = control(name);
+                return found && found->is_visible_in_tree();
+            },
+            seconds);
+        return found && found->is_visible_in_tree() ? found : nullptr;
+    }
+
+    // ---- the three ways to press a control
+    enum class Input { Mouse, Keyboard, Touch };
+
+    // Presses the named control the way `input` does: a click or a tap at its middle, or the
+    // focus moved onto it with Tab and Enter. Fails the test (and answers false) when it
+    // cannot be reached.
+    bool press(std::string_view name, Input input, int frames = 3) {
+        mv::Control* c = wait_for(name);
+        if (!c) {
+            ADD_FAILURE() << "no control " << name << " on " << (scene() ? scene()->name() : "?");
+            return false;
+        }
+        const mv::Vec2 at = c->global_rect().center();
+        switch (input) {
+            case Input::Mouse:
+                harness.mouse_move(at);
+                harness.step();
+                harness.click(at);
+                break;
+            case Input::Touch:
+                harness.touch_down(0, at);
+                harness.step();
+                harness.touch_up(0, at);
+                break;
+            case Input::Keyboard:
+                if (!focus_by_keys(name))
+                    return false;
+                harness.tap_key(mv::Key::Enter);
+                break;
+        }
+        harness.step_frames(frames);
+        return true;
+    }
+
+    // Moves the focus with Tab until the named control holds it; where the focus chain ends
+    // without it, back with Shift+Tab.
+    bool focus_by_keys(std::string_view name) {
+        for (const mv::KeyModifiers mods : {mv::KeyModifiers{}, mv::KeyModifiers{.shift = true}}) {
+            mv::Control* last = nullptr;
+            for (int i = 0; i < 80; ++i) {
+                mv::Control* f = focused();
+                if (f && f->name() == name)
+                    return true;
+                if (f && f == last)
+                    break;  // the chain ends here
+                last = f;
+                harness.tap_key(mv::Key::Tab, mods);
+                harness.step();
+            }
+        }
+        ADD_FAILURE() << "Tab never reaches " << name << " (focus on "
+                      << (focused() ? focused()->name() : std::string("nothing")) << ")";
+        return false;
+    }
+
+    // ---- pictures of the main moments
+    // Renders the current frame to test_output/e2e/<name>.png; without off-screen GL it draws
+    // nothing and the road goes on.
+    void screenshot(const std::string& name) {
+        static mv::OffscreenRenderer* gl = [] {
+            std::string error;
+            mv::OffscreenRenderer* r = mv::OffscreenRenderer::create(&error).release();
+            if (r)
+                mv::testing_support::pin_gl_driver_modules();
+            return r;  // kept to the end: drivers dislike re-creation
+        }();
+        if (!gl)
+            return;
+        harness.step();
+        const std::string dir = std::string(MV_BINARY_DIR) + "/test_output/e2e";
+        std::filesystem::create_directories(dir);
+        gl->render(harness.tree(), harness.tree().canvas_size(), {0, 0, 0, 1})
+            .save_png(dir + "/" + name + ".png");
+    }
+
+    std::filesystem::path progress_file() const {
+        return folder_ / std::string(PlayerProgress::SAVE_FILE_NAME);
+    }
+    std::string progress_text() const { return read_text(progress_file()); }
+    static std::string read_text(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    mv::AudioServer sound_{mv::AudioServer::Options{.open_device = false}};
+
+public:
+    mv::SceneHarness harness;  // after the sound server: the tree's players live in its mixer
+    AudioManager* audio = nullptr;
+    PlayerProgress* progress = nullptr;
+
+private:
+    std::filesystem::path folder_;
+};
+
+// A copy of `file` loaded by a fresh store in a folder of its own: nothing is written beside the
+// game's file, and a file the store cannot read shows as a set-aside copy.
+inline ::testing::AssertionResult progress_file_loads(const std::filesystem::path& file,
+                                                      const std::filesystem::path& scratch) {
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::filesystem::copy_file(file, scratch / std::string(PlayerProgress::SAVE_FILE_NAME));
+    PlayerProgress::Options options;
+    options.folder = scratch;
+    options.defer = [](std::function<void()>) {};  // no save of its own
+    PlayerProgress loaded(options);
+    if (!loaded.set_aside_path().empty())
+        return ::testing::AssertionFailure() << "the saved progress does not load:\n"
+                                             << GameDriver::read_text(file);
+    if (loaded.saving_blocked())
+        return ::testing::AssertionFailure() << "the saved progress blocks saving";
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace mirre::e2e

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine_io/temp_folder.h"
+#include "game_driver.h"
+#include "ui/duel_result_overlay.h"
+#include "ui/opening_jokenpo.h"
+
+namespace mirre::e2e {
+namespace {
+
+using Input = GameDriver::Input;
+
+std::string input_name(Input input) {
+    switch (input) {
+        case Input::Mouse:
+            return "mouse";
+        case Input::Keyboard:
+            return "keyboard";
+        case Input::Touch:
+            return "touch";
+    }
+    return "?";
+}
+
+// The game played from its start-up screen on a data folder of its own, by one kind of input.
+class PlayThrough : public ::testing::TestWithParam<Input> {
+protected:
+    // The first match seed of the campaign road.
+    static constexpr std::uint64_t SEED = 11;
+
+    Input input() const { return GetParam(); }
+    std::string shot(const std::string& moment) const { return moment + "_" + input_name(input()); }
+
+    void start_game(mv::Vec2 window = {1280, 720}, std::uint64_t seed = 11) {
+        game.reset();  // the earlier run ends first, as a closed game does
+        game = std::make_unique<GameDriver>(folder.path(), window, seed);
+    }
+    // Through the start-up screen to the menu.
+    MainMenu* reach_menu() {
+        EXPECT_NE(game->scene_as<LoadingScreen>(), nullptr) << "the game opens on its start-up";
+        EXPECT_TRUE(game->step_until([&] { return game->scene_as<MainMenu>() != nullptr; }, 10.0))
+            << "the start-up hands over to the menu";
+        game->harness.step_frames(30);  // the menu's intro
+        if (input() == Input::Keyboard) {
+            // A first key only shows where the focus is.
+            game->harness.tap_key(mv::Key::Shift);
+            game->harness.step();
+        }
+        return game->scene_as<MainMenu>();
+    }
+    bool press(std::string_view name, int frames = 3) { return game->press(name, input(), frames); }
+
+    // Menu → JOGAR → against the rival → the first deck → its play button.
+    void choose_first_deck_and_play() {
+        ASSERT_TRUE(press("Play"));
+        ASSERT_TRUE(press("Mode_ai"));
+        ASSERT_FALSE(game->progress->get_decks().empty());
+        ASSERT_TRUE(press("DeckChoice_" + game->progress->get_decks().front().id));
+        ASSERT_TRUE(press("PlaySelectedDeck"));
+    }
+    DuelScreen* wait_for_duel() {
+        game->step_until([&] { return game->scene_as<DuelScreen>() != nullptr; }, 5.0);
+        return game->scene_as<DuelScreen>();
+    }
+
+    enum class Aim { Win, Lose };
+    // The scripted player: of every card and free cell, the placement that leaves the most cells
+    // (Win) or the fewest (Lose) the player's; the earliest such one.
+    static std::pair<std::string, int> scripted_move(const GameState& s, Aim aim) {
+        std::pair<std::string, int> best{s.hands.human.front(), -1};
+        int best_score = 0;
+        for (const std::string& card : s.hands.human)
+            for (int cell = 0; cell < 9; ++cell) {
+                if (s.board[static_cast<std::size_t>(cell)])
+                    continue;
+                const ActionResult r = PrennaZaroRules::resolve_action(s, "human", card, cell);
+                if (!r.ok || !r.state)
+                    continue;
+                const int mine = PrennaZaroRules::scores(*r.state).human;
+                const int score = aim == Aim::Win ? mine : -mine;
+                if (best.second < 0 || score > best_score) {
+                    best = {card, cell};
+                    best_score = score;
+                }
+            }
+        return best;
+    }
+
+    // The whole match by the chosen input: the opening throw when asked, then the scripted
+    // player's placements, until the result shows.
+    DuelResultOverlay* play_match(DuelScreen* duel, Aim aim) {
+        for (int turn = 0; turn < 60; ++turn) {
+            const bool ready = game->step_until(
+                [&] {
+                    if (result(duel))
+                        return true;
+                    if (OpeningJokenpoPanel* panel = duel->opening_panel())
+                        return !duel->_opening_resolution_busy && !panel->locked() &&
+                               game->control("Opening_pedra") != nullptr;
+                    return duel->game.phase == "active" && duel->game.turn == "human" &&
+                           !duel->_busy && !duel->_presentation_pending &&
+                           duel->_intro_sequence_completed;
+                },
+                30.0);
+            if (!ready) {
+                ADD_FAILURE() << "the match stands still: phase " << duel->game.phase << ", turn "
+                              << duel->game.turn;
+                return nullptr;
+            }
+            if (DuelResultOverlay* r = result(duel)) {
+                game->harness.step_seconds(1.0);  // its reveal
+                return r;
+            }
+            if (duel->opening_panel()) {
+                if (!press("Opening_pedra"))
+                    return nullptr;
+                continue;
+            }
+            const int before = duel->game.placements;
+            const auto [card, cell] = scripted_move(duel->game, aim);
+            if (turn == 2)
+                game->screenshot(shot("duel_midgame"));
+            if (!press("Hand_" + card, 1) || !press("BoardCell" + std::to_string(cell), 1))
+                return nullptr;
+            if (!game->step_until([&] { return duel->game.placements > before; }, 2.0)) {
+                ADD_FAILURE() << "the move " << card << " to cell " << cell << " was not taken";
+                return nullptr;
+            }
+        }
+        ADD_FAILURE() << "no result after 60 turns";
+        return nullptr;
+    }
+    static DuelResultOverlay* result(DuelScreen* duel) {
+        return dynamic_cast<DuelResultOverlay*>(duel->find_child("ResultOverlay", false));
+    }
+
+    TempFolder folder;
+    std::unique_ptr<GameDriver> game;
+};
+
+// First start: no progress file. JOGAR takes a new player to the tutorial's match.
+TEST_P(PlayThrough, FirstStartReachesTheMenuAndJogarOpensTheTutorialMatch) {
+    ASSERT_FALSE(std::filesystem::exists(folder.path() / "player_progress.cfg"));
+    start_game();
+    game->screenshot(shot("startup"));
+    ASSERT_NE(reach_menu(), nullptr);
+    game->screenshot(shot("menu_first_start"));
+    EXPECT_FALSE(game->progress->tutorial_completed);
+    choose_first_deck_and_play();
+    DuelScreen* duel = wait_for_duel();
+    ASSERT_NE(duel, nullptr) << "JOGAR leads to the duel";
+    EXPECT_EQ(game->audio->selected_difficulty, "facil");
+    EXPECT_FALSE(game->progress->consume_tutorial_launch()) << "the duel took the request";
+    game->harness.step_seconds(2.0);
+    game->screenshot(shot("first_duel"));
+}
+
+// Three easy wins by scripted moves, the third one's rewards, DESAFIAR the level it unlocked, a
+// loss there and back to the menu: the file then holds exactly that campaign, and the game
+// started again on the same folder finds it.
+TEST_P(PlayThrough, ThreeEasyWinsTheChallengeALossAndTheCampaignSurvivesARestart) {
+    start_game({1280, 720}, SEED);
+    game->progress->complete_tutorial();  // a player past the tutorial
+    ASSERT_NE(reach_menu(), nullptr);
+    choose_first_deck_and_play();
+    ASSERT_NE(game->scene_as<MainMenu>()->difficulty_overlay(), nullptr);
+    game->screenshot(shot("difficulty_picker"));
+    ASSERT_TRUE(press("DifficultyFacil"));
+    ASSERT_TRUE(press("ChallengeRival"));
+    ASSERT_TRUE(press("Scenario1", 4));
+    DuelScreen* duel = wait_for_duel();
+    ASSERT_NE(duel, nullptr);
+    EXPECT_EQ(duel->game.difficulty, "facil");
+
+    // The easy rival plays at random, so a match may end level: rematches until the third win.
+    std::vector<MatchRecord> records;
+    int won = 0;
+    for (int m = 0; m < 8 && won < 3; ++m) {
+        SCOPED_TRACE(m);
+        ASSERT_NE(play_match(duel, Aim::Win), nullptr);
+        records.push_back(duel->match_record);
+        if (records.back().outcome == "win")
+            ++won;
+        game->screenshot(shot("easy_" + std::to_string(m + 1) + "_" + records.back().outcome));
+        if (won < 3) {
+            ASSERT_TRUE(press("RematchButton", 4));
+        }
+    }
+    ASSERT_EQ(won, 3) << "the scripted player wins three of eight";
+    EXPECT_EQ(records.back().unlocked_level, "medio");
+    ASSERT_TRUE(press("ViewRewards", 4));
+    game->harness.step_seconds(1.0);
+    ASSERT_NE(duel->find_child("RewardsLayer", false), nullptr);
+    game->screenshot(shot("rewards"));
+    ASSERT_TRUE(press("CloseRewards", 4));
+    ASSERT_EQ(duel->find_child("RewardsLayer", false), nullptr);
+    ASSERT_TRUE(press("ChallengeUnlocked", 4));
+    ASSERT_TRUE(game->step_until([&] { return duel->game.difficulty == "medio"; }, 3.0));
+    ASSERT_NE(play_match(duel, Aim::Lose), nullptr);
+    records.push_back(duel->match_record);
+    EXPECT_EQ(records.back().outcome, "loss");
+    game->screenshot(shot("loss_medio"));
+    ASSERT_TRUE(press("ResultMenuButton", 4));
+    ASSERT_TRUE(game->step_until([&] { return game->scene_as<MainMenu>() != nullptr; }, 3.0))
+        << "VOLTAR AO MENU leads to the menu";
+    game->harness.step_frames(30);
+    game->screenshot(shot("menu_after_campaign"));
+
+    // Exactly that campaign: three counted easy wins, nothing at Médio, the cards and the back
+    // the wins earned.
+    std::vector<std::string> won_ids, earned;
+    for (const MatchRecord& r : records) {
+        EXPECT_TRUE(r.complete);
+        if (r.outcome == "win")
+            won_ids.push_back(r.match_id);
+        earned.insert(earned.end(), r.earned_cards.begin(), r.earned_cards.end());
+    }
+    const PlayerProgress& p = *game->progress;
+    EXPECT_EQ(p.wins.at("facil"), 3);
+    EXPECT_EQ(p.wins.count("medio") ? p.wins.at("medio") : 0, 0);
+    EXPECT_EQ(p.rewarded_matches, won_ids);
+    EXPECT_TRUE(p.difficulty_unlocked("medio"));
+    EXPECT_FALSE(p.difficulty_unlocked("dificil"));
+    for (const std::string& card : earned)
+        EXPECT_TRUE(p.owns_card(card)) << card;
+    EXPECT_TRUE(progress_file_loads(game->progress_file(), folder.path() / "check"));
+    const std::vector<Deck> decks = p.get_decks();
+    const auto wins = p.wins;
+    const std::string saved = game->progress_text();
+
+    start_game({1280, 720}, SEED + 100);
+    ASSERT_NE(reach_menu(), nullptr);
+    EXPECT_EQ(game->progress->wins, wins);
+    EXPECT_EQ(game->progress->rewarded_matches, won_ids);
+    EXPECT_TRUE(game->progress->tutorial_completed);
+    EXPECT_EQ(game->progress->get_decks(), decks);
+    for (const std::string& card : earned)
+        EXPECT_TRUE(game->progress->owns_card(card)) << card;
+    EXPECT_EQ(game->progress_text(), saved) << "a start on a saved file rewrites nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByInput, PlayThrough,
+                         ::testing::Values(Input::Mouse, Input::Keyboard, Input::Touch),
+                         [](const auto& info) { return input_name(info.param); });
+
+}  // namespace
+}  // namespace mirre::e2e
