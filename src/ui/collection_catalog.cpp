@@ -836,6 +836,9 @@ void CollectionCatalog::_queue_rebuild() {
     rebuild_queued_ = true;
     call_deferred([this] {
         rebuild_queued_ = false;
+        // Taken out of the tree in the same frame (a menu rebuild, a close): nothing to rebuild.
+        if (!is_inside_tree())
+            return;
         // The shell is built again from what the player has now, as after a menu rebuild,
         // and the keyboard goes back to the control of the same name.
         restore_state = snapshot();

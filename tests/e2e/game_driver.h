@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "../engine_render/gl_test_support.h"
 #include "app/game_app.h"
@@ -80,12 +82,20 @@ public:
     mv::Control* control(std::string_view name) const { return harness.find_as<mv::Control>(name); }
     mv::Control* focused() { return harness.gui().focus_owner(); }
 
+    // One frame. The start-up screen's bar waits for pictures decoded on a worker thread in
+    // real time, and a frame here lasts far less than a display's: on that screen each frame
+    // also waits a little, as the real loop does.
+    void step() {
+        if (scene_as<LoadingScreen>())
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        harness.step();
+    }
     // Steps frames until `done` holds, for at most `seconds` of game time; answers whether it held.
     bool step_until(const std::function<bool()>& done, double seconds = 20.0) {
         for (double t = 0; t < seconds; t += mv::SceneHarness::FRAME) {
             if (done())
                 return true;
-            harness.step();
+            step();
         }
         return done();
     }

@@ -220,6 +220,23 @@ TEST_F(CollectionTest, NarrowingTheWindowRestacksTheToolbarAndKeepsWhatWasTyped)
     EXPECT_EQ(shown(*catalog), Ids{"cuca"});
 }
 
+// A width change queues a rebuild for the end of the frame; taken out of the tree before then,
+// the catalogue builds nothing and stays whole for a later return.
+TEST_F(CollectionTest, RebuildQueuedByAResizeWaitsOutATripOutOfTheTree) {
+    CollectionCatalog* catalog = open("cards");
+    harness.resize_window({600, 720});
+    scene->set_size({600, 720});
+    catalog->root()->set_size({600, 720});  // the narrower shell queues its rebuild
+    std::unique_ptr<mv::Node> taken = scene->remove_child(catalog);
+    harness.step_frames(2);
+    scene->add_child(std::move(taken));
+    settle();
+    ASSERT_NE(catalog->root(), nullptr);
+    EXPECT_NE(catalog->root()->find_child("ToolbarSecondRow"), nullptr) << "built for 600 px";
+    type_search(*catalog, U"cu");
+    EXPECT_EQ(shown(*catalog), Ids{"cuca"});
+}
+
 // Columns follow the room; every cell can be brought into view and none is cut at the side.
 TEST_F(CollectionTest, GridIsReachableAtEveryWindowSize) {
     own_more_cards();
