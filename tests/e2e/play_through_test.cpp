@@ -126,7 +126,7 @@ protected:
             const auto [card, cell] = scripted_move(duel->game, aim);
             if (turn == 2)
                 game->screenshot(shot("duel_midgame"));
-            if (!press("Hand_" + card, 1) || !press("BoardCell" + std::to_string(cell), 1))
+            if (!place(card, cell))
                 return nullptr;
             if (!game->step_until([&] { return duel->game.placements > before; }, 2.0)) {
                 ADD_FAILURE() << "the move " << card << " to cell " << cell << " was not taken";
@@ -136,6 +136,77 @@ protected:
         ADD_FAILURE() << "no result after 60 turns";
         return nullptr;
     }
+    // One placement the way the input makes it: a click on the card and one on the cell; a
+    // finger dragging the card onto the cell; or the card reached with Tab, Enter, the arrows to
+    // the cell and Enter again. Cards in a hand overlap: a card is held by its top edge.
+    bool place(const std::string& card, int cell) {
+        mv::SceneHarness& h = game->harness;
+        mv::Control* face = game->wait_for("Hand_" + card);
+        mv::Control* slot = game->wait_for("BoardCell" + std::to_string(cell));
+        if (!face || !slot) {
+            ADD_FAILURE() << "no card " << card << " or cell " << cell;
+            return false;
+        }
+        const mv::Rect2 r = face->global_rect();
+        const mv::Vec2 grip = r.position + mv::Vec2{r.size.x * 0.5f, 8.0f};
+        const mv::Vec2 target = slot->global_rect().center();
+        switch (input()) {
+            case Input::Mouse:
+                h.click(grip);
+                h.step();
+                h.click(target);
+                h.step();
+                return true;
+            case Input::Touch:
+                h.touch_down(0, grip);
+                h.step();
+                for (int i = 1; i <= 8; ++i) {
+                    h.touch_move(0, grip + (target - grip) * (static_cast<float>(i) / 8));
+                    h.step();
+                }
+                h.touch_up(0, target);
+                h.step();
+                return true;
+            case Input::Keyboard:
+                if (!game->focus_by_keys("Hand_" + card))
+                    return false;
+                h.tap_key(mv::Key::Enter);
+                h.step_frames(2);
+                if (!arrows_to(cell))
+                    return false;
+                h.tap_key(mv::Key::Enter);
+                h.step();
+                return true;
+        }
+        return false;
+    }
+    // Arrow keys from the focused cell to `cell`: across first, then up or down.
+    bool arrows_to(int cell) {
+        const std::string name = "BoardCell" + std::to_string(cell);
+        for (int i = 0; i < 12; ++i) {
+            mv::Control* f = game->focused();
+            if (f && f->name() == name)
+                return true;
+            const std::string at = f ? f->name() : std::string();
+            if (at.rfind("BoardCell", 0) != 0)
+                break;
+            const int from = std::stoi(at.substr(9));
+            mv::Key key = mv::Key::Down;
+            if (from % 3 < cell % 3)
+                key = mv::Key::Right;
+            else if (from % 3 > cell % 3)
+                key = mv::Key::Left;
+            else if (from / 3 > cell / 3)
+                key = mv::Key::Up;
+            game->harness.tap_key(key);
+            game->harness.step();
+        }
+        ADD_FAILURE() << "the arrows do not reach cell " << cell << " (focus on "
+                      << (game->focused() ? game->focused()->name() : std::string("nothing"))
+                      << ")";
+        return false;
+    }
+
     static DuelResultOverlay* result(DuelScreen* duel) {
         return dynamic_cast<DuelResultOverlay*>(duel->find_child("ResultOverlay", false));
     }
