@@ -79,8 +79,10 @@ std::optional<mv::Value> DuelScreen::_make_drag_payload(const std::string& card_
         _drag_preview_size = face->size() * face->visual_scale();
         face->hide();
     }
+    // In the tutorial only the cell its step asks for is lit.
     for (DropSlot* slot : board_buttons) {
-        slot->available = !game.board[static_cast<std::size_t>(slot->cell_index)].has_value();
+        slot->available = !game.board[static_cast<std::size_t>(slot->cell_index)].has_value() &&
+                          _tutorial_allows_drop(card_id, slot->cell_index);
         slot->queue_redraw();
     }
     return mv::Value(mv::ValueMap{
@@ -133,6 +135,9 @@ void DuelScreen::_drop_card(const mv::Value& payload, int cell_index) {
 }
 
 void DuelScreen::_clear_drag() {
+    // At the tutorial's card steps a card that did not land leaves the step's words stale.
+    const bool reshow_step =
+        _tutorial_active && (_tutorial_step == 1 || _tutorial_step == 7) && !_drag_card_id.empty();
     for (MirreCard* face : hand_buttons)
         face->show();
     if (!_drag_card_id.empty() && !_touch_release_message) {
@@ -145,10 +150,16 @@ void DuelScreen::_clear_drag() {
     _drag_preview_size = {};
     for (DropSlot* slot : board_buttons) {
         slot->available = !selected_card_id.empty() &&
-                          !game.board[static_cast<std::size_t>(slot->cell_index)] && !_busy;
+                          !game.board[static_cast<std::size_t>(slot->cell_index)] && !_busy &&
+                          _tutorial_allows_drop(selected_card_id, slot->cell_index);
         slot->queue_redraw();
     }
     call_deferred([this] { _sync_mouse_highlight(); });
+    if (reshow_step)
+        call_deferred([this] {
+            if (_tutorial_active && (_tutorial_step == 1 || _tutorial_step == 7))
+                _show_tutorial_step(_tutorial_step);
+        });
 }
 
 void DuelScreen::_cancel_gesture() {

@@ -165,6 +165,53 @@ TEST_F(Tutorial, ALostSelectionAtTheCellStepAsksForTheCardAgain) {
     EXPECT_EQ(title(), "SUA PRIMEIRA JOGADA");
 }
 
+// At the first card step a lifted Caipora passiva lights only the centre; dropped anywhere else
+// it comes back and the step stands again; dropped on the centre it plays.
+TEST_F(Tutorial, TheFirstStepTakesOnlyADropOnTheCentre) {
+    open_tutorial();
+    press("TutorialContinue");
+    ASSERT_EQ(duel->_tutorial_step, 1);
+    auto top_of = [this](const std::string& id) {
+        const mv::Rect2 r = hand_face(id)->global_rect();
+        return r.position + mv::Vec2{r.size.x * 0.5f, 8.0f};
+    };
+    auto centre_of = [](const mv::Control& c) {
+        const mv::Rect2 r = c.global_rect();
+        return r.position + r.size * 0.5f;
+    };
+    const mv::Vec2 from = top_of("caipora_passiva");
+    harness.mouse_down(from);
+    harness.step();
+    for (int i = 1; i <= 4; ++i) {
+        harness.mouse_move(from + mv::Vec2{-10.0f * static_cast<float>(i), 0});
+        harness.step();
+    }
+    ASSERT_TRUE(harness.gui().is_dragging());
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(cell(i)->available, i == 4) << i;
+    harness.mouse_move(centre_of(*cell(0)));
+    harness.step();
+    harness.mouse_up(centre_of(*cell(0)));
+    harness.step();
+    wait_for_dialog();
+    EXPECT_EQ(duel->game.placements, 0);
+    EXPECT_EQ(duel->_tutorial_step, 1);
+    EXPECT_EQ(title(), "ESCOLHA UMA CARTA");
+    EXPECT_TRUE(hand_face("caipora_passiva")->is_visible());
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(cell(i)->available) << i;
+    // The step's dialog lies over the middle of the centre cell: drop on its top edge.
+    const mv::Rect2 centre_cell = cell(4)->global_rect();
+    harness.drag(top_of("caipora_passiva"),
+                 centre_cell.position + mv::Vec2{centre_cell.size.x * 0.5f, 12.0f}, 10);
+    harness.step();
+    wait_for_dialog();
+    ASSERT_TRUE(duel->game.board[4].has_value());
+    EXPECT_EQ(duel->game.board[4]->card_id, "caipora_passiva");
+    EXPECT_TRUE(duel->last_resolution.drag_landing);
+    EXPECT_NE(duel->_tutorial_step, 1);
+}
+
 TEST_F(Tutorial, SkippingCountsOnceAndStartsARegularMatch) {
     open_tutorial();
     press("TutorialSkip");
