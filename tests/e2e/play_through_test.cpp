@@ -215,8 +215,9 @@ protected:
     std::unique_ptr<GameDriver> game;
 };
 
-// First start: no progress file. JOGAR takes a new player to the tutorial's match.
-TEST_P(PlayThrough, FirstStartReachesTheMenuAndJogarOpensTheTutorialMatch) {
+// First start: no progress file. JOGAR takes a new player into the guided tutorial, played to
+// its result by its own script, and back to the menu with the tutorial done and no win counted.
+TEST_P(PlayThrough, FirstStartThroughTheTutorialToItsResultAndTheMenu) {
     ASSERT_FALSE(std::filesystem::exists(folder.path() / "player_progress.cfg"));
     start_game();
     game->screenshot(shot("startup"));
@@ -227,9 +228,53 @@ TEST_P(PlayThrough, FirstStartReachesTheMenuAndJogarOpensTheTutorialMatch) {
     DuelScreen* duel = wait_for_duel();
     ASSERT_NE(duel, nullptr) << "JOGAR leads to the duel";
     EXPECT_EQ(game->audio->selected_difficulty, "facil");
-    EXPECT_FALSE(game->progress->consume_tutorial_launch()) << "the duel took the request";
-    game->harness.step_seconds(2.0);
-    game->screenshot(shot("first_duel"));
+
+    // The tutorial's script: each card and the cell its step asks for.
+    const std::vector<std::pair<std::string, int>> moves = {{"caipora_passiva", 4},
+                                                            {"caipora", 8},
+                                                            {"iara", 3},
+                                                            {"boto_cor_de_rosa", 1},
+                                                            {"curupira", 2}};
+    std::size_t next = 0;
+    for (int step = 0; step < 80 && !result(duel); ++step) {
+        game->step_until(
+            [&] {
+                return result(duel) ||
+                       (!duel->_busy && !duel->_presentation_pending &&
+                        duel->_intro_sequence_completed && game->wait_for("TutorialTitle", 0));
+            },
+            20.0);
+        if (result(duel))
+            break;
+        game->harness.step_frames(2);
+        if (step == 1)
+            game->screenshot(shot("tutorial_step"));
+        if (game->control("TutorialContinue") &&
+            game->control("TutorialContinue")->is_visible_in_tree()) {
+            ASSERT_TRUE(press("TutorialContinue", 2));
+        } else if (game->control("TutorialRivalMove") &&
+                   game->control("TutorialRivalMove")->is_visible_in_tree()) {
+            ASSERT_TRUE(press("TutorialRivalMove", 2));
+        } else {
+            ASSERT_LT(next, moves.size()) << "the tutorial asks for more moves than its script";
+            const int before = duel->game.placements;
+            ASSERT_TRUE(place(moves[next].first, moves[next].second));
+            ASSERT_TRUE(game->step_until([&] { return duel->game.placements > before; }, 3.0))
+                << "the tutorial refused " << moves[next].first;
+            ++next;
+        }
+    }
+    ASSERT_TRUE(game->step_until([&] { return result(duel) != nullptr; }, 20.0));
+    game->harness.step_seconds(1.0);
+    game->screenshot(shot("tutorial_result"));
+    EXPECT_EQ(duel->match_record.outcome, "draw");
+    EXPECT_TRUE(game->progress->tutorial_completed);
+    EXPECT_TRUE(game->progress->wins.empty());
+    ASSERT_TRUE(press("ResultMenuButton", 4));
+    ASSERT_TRUE(game->step_until([&] { return game->scene_as<MainMenu>() != nullptr; }, 3.0));
+    game->harness.step_frames(30);
+    game->screenshot(shot("menu_after_tutorial"));
+    EXPECT_TRUE(progress_file_loads(game->progress_file(), folder.path() / "check"));
 }
 
 // Three easy wins by scripted moves, the third one's rewards, DESAFIAR the level it unlocked, a
