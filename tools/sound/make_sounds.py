@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes every sound of the game: the cues to assets/current/audio/sfx/ and the music tracks to
-assets/current/audio/. Deterministic: each sound is seeded from its own name.
+"""Writes every sound of the game: the cues to assets/current/audio/sfx/ (IMA ADPCM WAV where that
+stays clean, else PCM) and the music tracks to assets/current/audio/ (IMA ADPCM WAV).
+Deterministic: each sound is seeded from its own name.
 
 Usage: make_sounds.py [--only NAME ...] [--out DIR]
 Run with Debian's /usr/bin/python3 (python3-numpy).
@@ -9,6 +10,7 @@ import argparse
 import pathlib
 import subprocess
 import sys
+import wave
 import zlib
 
 import numpy as np
@@ -41,14 +43,35 @@ def seam_report(x):
 
 
 def write_adpcm(path, x, sr):
-    """The music as IMA ADPCM in WAV (a quarter of 16-bit PCM, which the game's loader reads),
-    through sox, which writes the fact chunk that keeps the loop's exact length."""
+    """IMA ADPCM in WAV (a quarter of 16-bit PCM, which the game's loader reads), through sox,
+    which writes the fact chunk that keeps the sound's exact length (loops close without a gap).
+    Answers the coding's signal-to-noise ratio in dB."""
     pcm = path.with_suffix(".pcm.wav")
+    decoded = path.with_suffix(".decoded.wav")
     s.write_wav(pcm, x, sr)
     try:
         subprocess.run(["sox", str(pcm), "-e", "ima-adpcm", str(path)], check=True)
+        subprocess.run(["sox", str(path), "-e", "signed", "-b", "16", str(decoded)], check=True)
+        with wave.open(str(decoded), "rb") as w:
+            back = np.frombuffer(w.readframes(w.getnframes()), "<i2")[:len(x)] / 32767.0
     finally:
         pcm.unlink(missing_ok=True)
+        decoded.unlink(missing_ok=True)
+    noise = float(np.sum((x[:len(back)] - back) ** 2)) or 1e-12
+    return 10 * np.log10(float(np.sum(x ** 2)) / noise)
+
+
+# A cue whose ADPCM noise comes closer than this to the sound (the sharp ticks and flips) stays
+# 16-bit PCM; the rest, like the music, is stored as ADPCM.
+CUE_MIN_ADPCM_SNR_DB = 30.0
+
+
+def write_cue(path, x, sr):
+    """Writes the cue as ADPCM where that keeps it clean, else as PCM; answers the format."""
+    if write_adpcm(path, x, sr) >= CUE_MIN_ADPCM_SNR_DB:
+        return "adpcm"
+    s.write_wav(path, x, sr)
+    return "pcm"
 
 
 def main():
@@ -77,9 +100,9 @@ def main():
     for name, x in rendered.items():
         if wanted and name not in wanted:
             continue
-        s.write_wav(out / "sfx" / f"{name}.wav", x, cues.SR)
+        kind = write_cue(out / "sfx" / f"{name}.wav", x, cues.SR)
         p, r = s.stats(x)
-        print(f"sfx/{name}.wav  {len(x) / cues.SR:5.2f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS")
+        print(f"sfx/{name}.wav  {len(x) / cues.SR:5.2f} s  peak {p:6.1f} dBFS  rms {r:6.1f} dBFS  {kind}")
 
     for name, track in music.TRACKS.items():
         if wanted and name not in wanted:
