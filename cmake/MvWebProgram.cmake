@@ -21,7 +21,7 @@ function(mv_web_program target)
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library_funcs.txt"
     "--pre-js=${web_dir}/mv_pre.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS

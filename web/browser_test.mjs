@@ -5,7 +5,11 @@
 //
 // Serves the folder on 127.0.0.1, opens the page, waits for the frame report the program sets
 // from C++ once it has drawn, compares its pixel probes with the desktop's, checks that a file in
-// the user data folder survives a reload, and that nothing reached the console as an error.
+// the user data folder survives a reload, then plays the game by clicks as a player would (from
+// the start-up screen through the menu into a match and the whole match to its result, with the
+// frame rate measured meanwhile), checks that the progress the game saved is what it finds after
+// a reload, and that nothing reached the console as an error. Where to click and when the game
+// waits for the player come from the program's own answers (mv_page_query, app/page_test_seam).
 // Ends with the line "N passed, N failed"; exits non-zero when anything failed.
 import { spawn, execFileSync } from 'node:child_process';
 import { promises as fs, existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -23,6 +27,12 @@ const CHANNEL_TOLERANCE = 6;
 const USER_DIR = '/home/web_user/.local/share/mirre-vantle';
 const USER_FILE = `${USER_DIR}/browser_test.txt`;
 const VIEWPORT = { width: 960, height: 540 };
+const PROGRESS_FILE = `${USER_DIR}/player_progress.cfg`;
+const SCREEN_TIMEOUT_MS = 30_000;
+const MATCH_TIMEOUT_MS = 240_000;
+// The first match's seed: with it the scripted player wins, so that the match leaves progress.
+const MATCH_SEED = 5;
+const MIN_DUEL_FPS = 30;
 
 function parseArgs(argv) {
   const args = { dir: null, reference: null, out: null };
@@ -117,6 +127,133 @@ export function compareProbes(browser, desktop, tolerance) {
     }
   });
   return problems;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The program's answer to one of its test queries (app/page_test_seam.h).
+async function query(page, text) {
+  const answer = await page.evaluate(
+    (q) => window.Module.ccall('mv_page_query', 'string', ['string'], [q]), text);
+  const parsed = JSON.parse(answer);
+  if (parsed.error) throw new Error(`query "${text}": ${parsed.error}`);
+  return parsed;
+}
+
+// Polls the game's state until `done(state)` holds; answers that state.
+async function waitForState(page, what, done, timeout = SCREEN_TIMEOUT_MS) {
+  const deadline = Date.now() + timeout;
+  let state = null;
+  while (Date.now() < deadline) {
+    try {
+      state = await query(page, 'state');
+      if (done(state)) return state;
+    } catch {
+      // the program is still starting
+    }
+    await sleep(100);
+  }
+  throw new Error(`${what}: not within ${timeout / 1000} s (on screen ${state && state.scene})`);
+}
+
+// Clicks the middle of the named control once it shows, as a mouse would: moved there, a
+// moment, pressed, released.
+async function clickControl(page, name, timeout = SCREEN_TIMEOUT_MS) {
+  const deadline = Date.now() + timeout;
+  let control = null;
+  while (Date.now() < deadline) {
+    control = await query(page, `control ${name}`);
+    if (control.found && control.visible) break;
+    await sleep(100);
+  }
+  if (!control || !control.found || !control.visible) {
+    const state = await query(page, 'state');
+    throw new Error(`no control ${name} to click on screen ${state.scene}`);
+  }
+  const box = await page.locator('#canvas').boundingBox();
+  const x = box.x + (control.x / control.width) * box.width;
+  const y = box.y + (control.y / control.height) * box.height;
+  await page.mouse.move(x, y);
+  await sleep(80);
+  await page.mouse.down();
+  await sleep(40);
+  await page.mouse.up();
+  await sleep(120);
+  return control.name;
+}
+
+async function readUserFile(page, file) {
+  return page.evaluate((f) => {
+    try {
+      return window.Module.FS.readFile(f, { encoding: 'utf8' });
+    } catch {
+      return null;
+    }
+  }, file);
+}
+
+// Menu → JOGAR → against the rival → the first deck → its JOGAR; then, where the game asks (a
+// player past the tutorial), the easy level, DESAFIAR and the first scenario. Answers the
+// controls clicked.
+async function enterMatch(page) {
+  const clicked = [];
+  await waitForState(page, 'the menu', (s) => s.scene === 'MainMenu');
+  await sleep(600);  // the menu's intro
+  for (const name of ['Play', 'Mode_ai', 'DeckChoice_*', 'PlaySelectedDeck']) {
+    clicked.push(await clickControl(page, name));
+    await sleep(400);  // the next panel's entrance
+  }
+  const next = await waitForState(page, 'the duel or the difficulty picker', (s) =>
+    s.scene === 'DuelScreen' || (s.scene === 'MainMenu' &&
+      s.progress && s.progress.tutorial_completed));
+  if (next.scene !== 'DuelScreen') {
+    for (const name of ['DifficultyFacil', 'ChallengeRival', 'Scenario1']) {
+      clicked.push(await clickControl(page, name));
+    }
+  }
+  await waitForState(page, 'the duel', (s) => s.scene === 'DuelScreen');
+  return clicked;
+}
+
+// The whole match by clicks: the opening throw when asked, then the game's suggested move (a
+// hand card, then a free cell) whenever the player is to play, until the result shows. Answers
+// the outcome, the moves and the frame rate over the match.
+async function playMatch(page) {
+  const start = await waitForState(page, 'the duel', (s) => s.duel !== null);
+  const started = Date.now();
+  const moves = [];
+  const deadline = started + MATCH_TIMEOUT_MS;
+  let state = start;
+  while (Date.now() < deadline) {
+    state = await query(page, 'state');
+    const duel = state.duel;
+    if (!duel) throw new Error(`the duel ended without a result (now on ${state.scene})`);
+    if (duel.result && duel.outcome) break;
+    if (duel.opening) {
+      await clickControl(page, 'Opening_pedra');
+      await sleep(300);
+    } else if (duel.ready && duel.move) {
+      const before = duel.placements;
+      await clickControl(page, `Hand_${duel.move.card}`);
+      await clickControl(page, `BoardCell${duel.move.cell}`);
+      await waitForState(page, `the move ${duel.move.card} to cell ${duel.move.cell}`,
+                         (s) => !s.duel || s.duel.placements > before, 5_000);
+      moves.push(`${duel.move.card}@${duel.move.cell}`);
+    } else {
+      await sleep(100);
+    }
+  }
+  if (!state.duel || !state.duel.result) throw new Error(`no result within ${MATCH_TIMEOUT_MS / 1000} s`);
+  const seconds = (Date.now() - started) / 1000;
+  return {
+    outcome: state.duel.outcome,
+    moves,
+    seconds,
+    stepsPerSecond: (state.steps - start.steps) / seconds,
+    drawnPerSecond: (state.drawn - start.drawn) / seconds,
+    busyMsPerFrame: (state.busy_ms - start.busy_ms) / Math.max(1, state.steps - start.steps),
+    progress: state.progress,
+  };
 }
 
 async function fileSize(dir, name) {
@@ -230,6 +367,64 @@ async function main() {
       }
       check('a file in the user data folder is still there after a reload', problems);
 
+      // 4. The game played by clicks: into a match, the whole match, its progress kept.
+      let match = null;
+      try {
+        await query(page, `seed ${MATCH_SEED}`);
+        const clicked = await enterMatch(page);
+        check('clicks lead from the start-up screen through the menu into a match', []);
+        console.log(`     clicked: ${clicked.join(', ')}`);
+        match = await playMatch(page);
+        await page.locator('#canvas').screenshot({
+          path: path.join(path.resolve(args.out), 'web_duel_result.png'), timeout: 30_000 });
+        check('a whole match is played by clicks to its result', []);
+        console.log(`     ${match.moves.length} moves (${match.moves.join(' ')}), ` +
+                    `outcome ${match.outcome}, ${match.seconds.toFixed(1)} s`);
+        console.log(`     duel frame rate: ${match.stepsPerSecond.toFixed(1)} frames/s ` +
+                    `(${match.drawnPerSecond.toFixed(1)} drawn/s, the program's own time ` +
+                    `${match.busyMsPerFrame.toFixed(1)} ms a frame) on the software renderer, ` +
+                    `load average ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
+        check(`the duel runs at ${MIN_DUEL_FPS} frames per second or more`,
+              match.stepsPerSecond >= MIN_DUEL_FPS
+                ? [] : [`${match.stepsPerSecond.toFixed(1)} frames per second`]);
+      } catch (error) {
+        const shot = path.join(path.resolve(args.out), 'web_play_failed.png');
+        await page.locator('#canvas').screenshot({ path: shot, timeout: 30_000 }).catch(() => {});
+        check('a whole match is played by clicks to its result',
+              [error.message.split('\n')[0], `the screen then: ${shot}`]);
+      }
+
+      // 5. The progress the game saved after the match is what it finds after a reload.
+      if (match) {
+        const kept = [];
+        try {
+          const saved = await waitForState(page, 'the match\'s progress saved', (s) =>
+            s.progress && (match.outcome !== 'win' || s.progress.wins > 0), 10_000);
+          const before = await readUserFile(page, PROGRESS_FILE);
+          if (before === null) throw new Error(`the game wrote no ${PROGRESS_FILE}`);
+          const savesBefore = await page.evaluate(() => window.Module.mvUserDataSaves || 0);
+          await page.waitForFunction((n) => (window.Module.mvUserDataSaves || 0) >= n,
+            savesBefore, { timeout: SAVE_TIMEOUT_MS, polling: 50 });
+          await sleep(500);  // a save still on its way reaches the store
+          await page.reload({ waitUntil: 'load', timeout: FRAME_TIMEOUT_MS });
+          await waitForFrame(page, 'after the reload');
+          const after = await readUserFile(page, PROGRESS_FILE);
+          if (after !== before) kept.push('the progress file differs after the reload');
+          const found = await waitForState(page, 'the menu after the reload',
+                                           (s) => s.scene === 'MainMenu' && s.progress);
+          if (JSON.stringify(found.progress) !== JSON.stringify(saved.progress)) {
+            kept.push(`the game finds ${JSON.stringify(found.progress)} after the reload, ` +
+                      `not ${JSON.stringify(saved.progress)}`);
+          }
+          if (match.outcome === 'win' && found.progress.wins < 1) kept.push('the win is lost');
+          console.log(`     progress after the match and after the reload: ` +
+                      JSON.stringify(found.progress));
+        } catch (error) {
+          kept.push(error.message.split('\n')[0]);
+        }
+        check('the progress the game saved survives a reload', kept);
+      }
+
       // Download size and time to the first frame, for the record.
       const sizes = {};
       for (const ext of ['wasm', 'js', 'data']) sizes[ext] = await fileSize(dir, `${program[1]}.${ext}`);
@@ -241,7 +436,7 @@ async function main() {
                   'after navigation (headless Chromium)');
     }
 
-    // 4. Nothing reached the console as an error, over both loads.
+    // 6. Nothing reached the console as an error, over every load.
     check('no error reached the console', consoleErrors);
   } catch (error) {
     check('the browser test ran', [error.message.split('\n')[0]]);

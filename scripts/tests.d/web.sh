@@ -2,7 +2,9 @@
 # The web build: builds the browser version, runs the engine's portable unit tests built with the
 # web toolchain under Node.js, takes the desktop's first frame of the page's program as the
 # reference, and runs web/browser_test.mjs in headless Chromium (page loads, frame drawn with the
-# desktop's pixels, user data kept across a reload, a clean console).
+# desktop's pixels, user data kept across a reload, the game played by clicks from the menu through
+# a whole match at 30 frames per second or more, its saved progress found after a reload, a clean
+# console).
 # Ends with the line "N passed, N failed" over both.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web/web-common.sh"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/page_test_seam.h"
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
 #include "engine/audio/audio_server.h"
@@ -119,6 +120,7 @@ int run_game(const AppOptions& options) {
             install_game(tree, audio);
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
+            set_page_test_tree(&tree);
             if (options.empty_screen)
                 tree.change_scene_to_node(std::make_unique<StillScreen>());
             else
@@ -165,11 +167,13 @@ int run_game(const AppOptions& options) {
                 // Where the swap does not wait for the display (no vsync, a virtual display),
                 // wait out the rest of the display's frame ourselves.
                 const double spent = static_cast<double>(mv::ticks_usec() - now) / 1e6;
+                count_page_test_frame(drawn, spent);
                 if (!mv::web_build() && spent < frame_time * 0.95) {
                     SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
                 }
                 return true;
             });
+            set_page_test_tree(nullptr);
             exit_code = tree.exit_code();
             tree.shutdown();
         }
