@@ -3,8 +3,8 @@
 # web toolchain under Node.js, takes the desktop's first frame of the page's program as the
 # reference, and runs web/browser_test.mjs in headless Chromium (page loads, frame drawn with the
 # desktop's pixels, user data kept across a reload, the game played by clicks from the menu through
-# a whole match at 30 frames per second or more, its saved progress found after a reload, a clean
-# console).
+# a whole match with its frame rate measured (a check with MV_WEB_MIN_FPS=30), its saved progress
+# found after a reload, the level and scenario pickers, a clean console).
 # Ends with the line "N passed, N failed" over both.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../web/web-common.sh"

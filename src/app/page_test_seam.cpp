@@ -92,6 +92,7 @@ std::string progress_state() {
     for (const auto& [level, count] : p->wins)
         wins += count;
     return std::string("{\"tutorial_completed\":") + flag(p->tutorial_completed) +
+           ",\"tutorial_skips\":" + std::to_string(p->tutorial_skip_count) +
            ",\"wins\":" + std::to_string(wins) +
            ",\"rewarded_matches\":" + std::to_string(p->rewarded_matches.size()) + "}";
 }
