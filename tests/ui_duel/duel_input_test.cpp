@@ -223,6 +223,45 @@ TEST_F(DuelInput, TouchThresholds) {
     EXPECT_EQ(duel->_touch_index, -1);
 }
 
+// Over the hand strip of a tall window, an early sideways move scrolls; a late, steep or
+// diagonal one lifts the card; a move short of 12 does neither.
+TEST_F(DuelInput, TouchOverTheHandStripTellsScrollFromDrag) {
+    harness.resize_window({700, 1000});
+    open_player_turn();
+    ASSERT_TRUE(harness.find("HandScroll"));
+    struct Case {
+        mv::Vec2 move;
+        double after_seconds;
+        const char* mode;
+    };
+    const std::vector<Case> cases = {
+        {{-12, 0}, 0.1, "scroll"},     {{12, 0}, 0.1, "scroll"}, {{-12, 0}, 0.25, "drag"},
+        {{-11.9f, 0}, 0.1, "pending"}, {{0, -12}, 0.1, "drag"},  {{-9, -9}, 0.1, "drag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.move.x << "," << c.move.y << " after " << c.after_seconds << " s");
+        const std::string card = duel->game.hands.human.back();
+        const mv::Vec2 from = grip(card);
+        harness.touch_down(0, from);
+        harness.step();
+        ASSERT_EQ(duel->_touch_mode, "pending");
+        harness.step_seconds(c.after_seconds);
+        harness.touch_move(0, from + c.move);
+        harness.step();
+        EXPECT_EQ(duel->_touch_mode, c.mode);
+        EXPECT_EQ(harness.find("TouchCardProxy") != nullptr, std::string(c.mode) == "drag");
+        // Back over the hand, where no cell takes the card.
+        harness.touch_move(0, from);
+        harness.step();
+        harness.touch_up(0, from);
+        harness.step();
+        harness.step_seconds(0.4);
+        EXPECT_EQ(duel->_touch_index, -1);
+        EXPECT_EQ(duel->game.placements, 0);
+    }
+}
+
 // The clicks a system makes of a second touch just after a hand-card gesture are swallowed; the
 // ones that come later reach their button.
 TEST_F(DuelInput, EmulatedClicksAfterAGestureAreSwallowedFor300ms) {
