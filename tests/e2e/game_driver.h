@@ -22,6 +22,7 @@
 #include "engine/audio/audio_server.h"
 #include "engine/base/rng.h"
 #include "engine/gui/control.h"
+#include "engine/gui/scroll_container.h"
 #include "engine/platform/platform_info.h"
 #include "engine/platform/project_settings.h"
 #include "engine/render/offscreen_renderer.h"
@@ -123,6 +124,8 @@ public:
             ADD_FAILURE() << "no control " << name << " on " << (scene() ? scene()->name() : "?");
             return false;
         }
+        if (input != Input::Keyboard)
+            scroll_into_view(*c, input);
         const mv::Vec2 at = c->global_rect().center();
         switch (input) {
             case Input::Mouse:
@@ -143,6 +146,39 @@ public:
         }
         harness.step_frames(frames);
         return true;
+    }
+
+    // A control below or above the visible part of its scroll view is brought in the way the
+    // player would: the wheel, or a finger dragging the view.
+    void scroll_into_view(const mv::Control& c, Input input) {
+        const mv::ScrollContainer* view = nullptr;
+        for (const mv::Node* n = c.parent(); n && !view; n = n->parent())
+            view = dynamic_cast<const mv::ScrollContainer*>(n);
+        if (!view)
+            return;
+        for (int i = 0; i < 30; ++i) {
+            const mv::Rect2 shown = view->global_rect();
+            const float y = c.global_rect().center().y;
+            if (y >= shown.position.y && y <= shown.end().y)
+                return;
+            const bool below = y > shown.end().y;
+            const mv::Vec2 middle = shown.center();
+            if (input == Input::Mouse) {
+                harness.wheel(middle,
+                              below ? mv::MouseButton::WheelDown : mv::MouseButton::WheelUp);
+                harness.step();
+            } else {
+                const mv::Vec2 to = middle + mv::Vec2{0, below ? -120.0f : 120.0f};
+                harness.touch_down(0, middle);
+                harness.step();
+                for (int k = 1; k <= 6; ++k) {
+                    harness.touch_move(0, middle + (to - middle) * (static_cast<float>(k) / 6));
+                    harness.step();
+                }
+                harness.touch_up(0, to);
+                harness.step_frames(20);  // the view settles
+            }
+        }
     }
 
     // Moves the focus with Tab until the named control holds it; where the focus chain ends

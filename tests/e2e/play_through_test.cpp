@@ -361,6 +361,42 @@ TEST_P(PlayThrough, ThreeEasyWinsTheChallengeALossAndTheCampaignSurvivesARestart
     EXPECT_EQ(game->progress_text(), saved) << "a start on a saved file rewrites nothing";
 }
 
+// Settings changed in the menu by keys alone (a music level, both mutes, reduced motion) are
+// found again by the game started again on the same folder.
+class SettingsRoad : public PlayThrough {};
+
+TEST_P(SettingsRoad, SettingsChangedInTheMenuSurviveARestart) {
+    start_game();
+    game->progress->complete_tutorial();
+    ASSERT_NE(reach_menu(), nullptr);
+    ASSERT_TRUE(press("AudioSettings", 6));
+    const double level_before = game->audio->music_level;
+    ASSERT_TRUE(game->focus_by_keys("MusicLevel"));
+    for (int i = 0; i < 4; ++i) {
+        game->harness.tap_key(mv::Key::Left);
+        game->harness.step();
+    }
+    EXPECT_LT(game->audio->music_level, level_before) << "the music level went down";
+    for (const char* name : {"MuteMusic", "MuteSfx", "ReducedMotion"})
+        ASSERT_TRUE(press(name));
+    EXPECT_TRUE(game->audio->music_muted);
+    EXPECT_TRUE(game->audio->sfx_muted);
+    EXPECT_TRUE(game->audio->reduced_motion);
+    game->screenshot(shot("settings_changed"));
+    const double level = game->audio->music_level;
+    ASSERT_TRUE(press("CloseAudioSettings", 4));
+
+    start_game();
+    ASSERT_NE(reach_menu(), nullptr);
+    EXPECT_DOUBLE_EQ(game->audio->music_level, level);
+    EXPECT_TRUE(game->audio->music_muted);
+    EXPECT_TRUE(game->audio->sfx_muted);
+    EXPECT_TRUE(game->audio->reduced_motion);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByInput, SettingsRoad, ::testing::Values(Input::Keyboard),
+                         [](const auto& info) { return input_name(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(ByInput, PlayThrough,
                          ::testing::Values(Input::Mouse, Input::Keyboard, Input::Touch),
                          [](const auto& info) { return input_name(info.param); });
