@@ -964,7 +964,15 @@ void DuelScreen::_show_tutorial_step(int requested) {
     panel_owned->set_style(style);
     panel_owned->set_mouse_filter(mv::MouseFilter::Stop);
     FadedMenuPanel* panel = root->add_child(std::move(panel_owned));
-    panel->place_at({DuelTutorial::dialog_position(view, dialog, targets, s), dialog});
+    // At the steps that ask for a card, the cell it will be dropped on is kept clear too: the
+    // dialog catches the pointer, and a drop on it would be lost.
+    std::vector<mv::Rect2> keep_clear = targets;
+    if (s == 1 || s == 7) {
+        for (DropSlot* slot : board_buttons)
+            if (slot->cell_index == (s == 1 ? 4 : 8) && slot->is_visible_in_tree())
+                keep_clear.push_back(slot->global_rect());
+    }
+    panel->place_at({DuelTutorial::dialog_position(view, dialog, keep_clear, s), dialog});
     auto* margins = panel->make_child<mv::MarginContainer>("TutorialMargins");
     margins->set_margin(mv::Side::Left, 28);
     margins->set_margin(mv::Side::Right, 28);

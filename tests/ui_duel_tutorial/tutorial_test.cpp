@@ -122,6 +122,20 @@ TEST_F(Tutorial, TheScriptedRoadEndsInADrawAndCompletesTheTutorialOnce) {
     EXPECT_EQ(harness.find("TutorialCanvas"), nullptr);
 }
 
+// The dialog catches the pointer, so at the steps that ask for a card it must leave the card's
+// cell free for the drop.
+TEST_F(Tutorial, TheCardStepsLeaveTheirCellClearOfTheDialog) {
+    open_tutorial();
+    press("TutorialContinue");
+    auto* panel = harness.find_as<mv::Control>("TutorialInstructionPanel");
+    ASSERT_NE(panel, nullptr);
+    const mv::Rect2 box = panel->global_rect();
+    const mv::Rect2 target = cell(4)->global_rect();
+    const bool overlap = box.position.x < target.end().x && target.position.x < box.end().x &&
+                         box.position.y < target.end().y && target.position.y < box.end().y;
+    EXPECT_FALSE(overlap);
+}
+
 // What each step refuses, and with which words. The presses go to the handlers that clicks,
 // taps and Space or Enter all reach (the dialog may cover a card that is not the step's).
 TEST_F(Tutorial, EveryUnexpectedPressIsRefusedWithTheStepsWords) {
