@@ -106,23 +106,7 @@ std::string fix_match_seed(mv::SceneTree& tree, std::string_view text) {
             return "{\"error\":\"a seed is a decimal number\"}";
         seed = seed * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    auto next_seed = std::make_shared<std::uint64_t>(seed);
-    auto throws = std::make_shared<mv::Rng>(seed);
-    tree.register_scene(DUEL_SCREEN, [next_seed, throws] {
-        auto screen = std::make_unique<DuelScreen>();
-        screen->rules.new_game = [next_seed](std::string_view level,
-                                             const std::vector<std::string>& deck) {
-            return PrennaZaroRules::new_game((*next_seed)++, level, deck);
-        };
-        screen->rules.resolve_jokenpo = [throws](const GameState& s, std::string_view player,
-                                                 std::string_view) {
-            const auto& gestures = PrennaZaroRules::JOKENPO_GESTURES;
-            const std::string_view rival = gestures[static_cast<std::size_t>(
-                throws->randi_range(0, static_cast<std::int64_t>(gestures.size()) - 1))];
-            return PrennaZaroRules::resolve_jokenpo(s, player, rival);
-        };
-        return screen;
-    });
+    register_seeded_duel(tree, seed);
     return "{\"seed\":" + std::to_string(seed) + "}";
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/prenna_zaro_rules.h"
+#include "engine/base/rng.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
@@ -61,6 +63,26 @@ void register_game_scenes(mv::SceneTree& tree) {
         if (!tree.has_scene(path))
             tree.register_scene(path, [] { return std::make_unique<EmptyScene>(); });
     }
+}
+
+void register_seeded_duel(mv::SceneTree& tree, std::uint64_t seed) {
+    auto next_seed = std::make_shared<std::uint64_t>(seed);
+    auto throws = std::make_shared<mv::Rng>(seed);
+    tree.register_scene(DUEL_SCREEN, [next_seed, throws] {
+        auto screen = std::make_unique<DuelScreen>();
+        screen->rules.new_game = [next_seed](std::string_view level,
+                                             const std::vector<std::string>& deck) {
+            return PrennaZaroRules::new_game((*next_seed)++, level, deck);
+        };
+        screen->rules.resolve_jokenpo = [throws](const GameState& s, std::string_view player,
+                                                 std::string_view) {
+            const auto& gestures = PrennaZaroRules::JOKENPO_GESTURES;
+            const std::string_view rival = gestures[static_cast<std::size_t>(
+                throws->randi_range(0, static_cast<std::int64_t>(gestures.size()) - 1))];
+            return PrennaZaroRules::resolve_jokenpo(s, player, rival);
+        };
+        return screen;
+    });
 }
 
 }  // namespace mirre

@@ -44,24 +44,7 @@ class GameDriver {
 public:
     GameDriver(const std::filesystem::path& data_folder, mv::Vec2 window, std::uint64_t match_seed)
         : harness(window), folder_(data_folder) {
-        auto next_seed = std::make_shared<std::uint64_t>(match_seed);
-        auto throws = std::make_shared<mv::Rng>(match_seed);
-        harness.tree().register_scene(DUEL_SCREEN, [next_seed, throws] {
-            auto screen = std::make_unique<DuelScreen>();
-            screen->rules.new_game = [next_seed](std::string_view level,
-                                                 const std::vector<std::string>& deck) {
-                return PrennaZaroRules::new_game((*next_seed)++, level, deck);
-            };
-            // The rival's opening throw, drawn afresh by the screen, comes from the seed too.
-            screen->rules.resolve_jokenpo = [throws](const GameState& s, std::string_view player,
-                                                     std::string_view) {
-                const auto& gestures = PrennaZaroRules::JOKENPO_GESTURES;
-                const std::string_view rival = gestures[static_cast<std::size_t>(
-                    throws->randi_range(0, static_cast<std::int64_t>(gestures.size()) - 1))];
-                return PrennaZaroRules::resolve_jokenpo(s, player, rival);
-            };
-            return screen;
-        });
+        register_seeded_duel(harness.tree(), match_seed);
         audio = install_game(harness.tree(), sound_, data_folder);
         progress = install_player_progress(harness.tree());  // the store install_game made
         harness.tree().change_scene_to_path(LOADING_SCREEN);
