@@ -656,7 +656,9 @@ void PlayFlow::_build_detail() {
     _detail_canvas = mv::WeakRef<mv::CanvasLayer>(layer.canvas);
     mv::Control* root = layer.root;
 
-    const float width = touch ? 390 : 350;
+    // A window narrower than the panel gets a panel as wide as itself.
+    const float screen_width = tree() ? tree()->canvas_size().x : size().x;
+    const float width = std::min(touch ? 390.0f : 350.0f, std::max(1.0f, screen_width));
     auto* panel = root->make_child<mv::Control>("DeckDetailLayer");
     panel->set_z_index(2);
     place(panel, 1, -width, 1, 0);
@@ -703,11 +705,14 @@ void PlayFlow::_build_detail() {
         auto* s = stack->make_child<mv::Control>("DetailSpacer");
         s->set_custom_minimum_size({0, h});
         s->set_mouse_filter(mv::MouseFilter::Ignore);
+        return s;
     };
-    spacer(touch ? 8 : 85);
+    mv::Control* gap = spacer(touch ? 8 : 85);
 
+    const mv::Vec2 cover_size = touch ? mv::Vec2{116, 174} : mv::Vec2{142, 210};
     auto* row = stack->make_child<mv::Control>("SelectedDeckActions");
-    row->set_custom_minimum_size({0, touch ? 208.0f : 230.0f});
+    // Wide enough for both icon groups beside the cover.
+    row->set_custom_minimum_size({cover_size.x + 2 * (42 + 32), touch ? 208.0f : 230.0f});
     row->set_mouse_filter(mv::MouseFilter::Ignore);
     auto group = [this, row](const std::string& node, const char* image, const char* tooltip,
                              const char* caption) {
@@ -729,7 +734,6 @@ void PlayFlow::_build_detail() {
     };
     ModeFrameButton* favorite = group("FavoriteDeck", ICON_FAVORITE, "Favoritar deck", "FAVORITO");
     ModeFrameButton* edit = group("EditDeck", ICON_EDIT, "Editar deck", "EDITAR");
-    const mv::Vec2 cover_size = touch ? mv::Vec2{116, 174} : mv::Vec2{142, 210};
     auto* cover = row->make_child<mv::Control>("StaticSelectedDeckCover");
     cover->set_size(cover_size);
     cover->set_mouse_filter(mv::MouseFilter::Ignore);
@@ -778,9 +782,44 @@ void PlayFlow::_build_detail() {
     close->set_focus_mode(mv::FocusMode::None);
     close->pressed.connect(close, [this] { _close_detail(); });
 
+    auto fit = [panel, inset, gap, touch] { fit_detail(panel, inset, gap, touch); };
+    panel->resized.connect(panel, fit);
+    inset->minimum_size_changed.connect(inset, fit);
+    panel->update_rect();
+    fit();
+
     if (_keyboard_mode)
         play->grab_focus_deferred();
     _slide_in(panel, 350);
+}
+
+void PlayFlow::fit_detail(mv::Control* panel, mv::MarginContainer* inset, mv::Control* gap,
+                          bool touch) {
+    const mv::Vec2 room = panel->size();
+    if (room.x <= 0 || room.y <= 0)
+        return;
+    // On a low window the empty room above the deck and below JOGAR gives way first...
+    const float full_gap = touch ? 8 : 85;
+    const float full_bottom = touch ? 20 : 70;
+    const float natural = inset->combined_minimum_size().y +
+                          (full_gap - gap->custom_minimum_size().y) +
+                          (full_bottom - inset->margin(mv::Side::Bottom));
+    float over = natural - room.y;
+    const float gap_h = std::max(8.0f, full_gap - std::max(0.0f, over));
+    over -= full_gap - gap_h;
+    const float bottom = std::max(20.0f, full_bottom - std::max(0.0f, over));
+    // Both setters announce a new minimum size, which brings this back here: set only changes.
+    gap->set_custom_minimum_size({0, gap_h});
+    if (inset->margin(mv::Side::Bottom) != bottom)
+        inset->set_margin(mv::Side::Bottom, bottom);
+    // ...then the whole content is drawn smaller, so JOGAR stays inside the window.
+    const mv::Vec2 need = inset->combined_minimum_size();
+    const float s =
+        need.x > 0 && need.y > 0 ? std::min({1.0f, room.x / need.x, room.y / need.y}) : 1.0f;
+    inset->set_anchors_and_offsets_preset(mv::LayoutPreset::TopLeft);
+    inset->set_position({0, 0});
+    inset->set_scale({s, s});
+    inset->set_size(room / s);
 }
 
 void PlayFlow::place_deck_actions(mv::Control* row) {

@@ -15,6 +15,7 @@
 namespace mv {
 class CanvasLayer;
 class Label;
+class MarginContainer;
 class ShaderMaterial;
 class Tween;
 }  // namespace mv
@@ -148,6 +149,8 @@ protected:
 
 private:
     void place_deck_actions(mv::Control* row);
+    static void fit_detail(mv::Control* panel, mv::MarginContainer* inset, mv::Control* gap,
+                           bool touch);
 };
 
 }  // namespace mirre

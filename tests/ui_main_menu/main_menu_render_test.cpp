@@ -62,6 +62,26 @@ TEST_F(MenuRenderTest, EveryOverlayOnTheTouchLayout) {
     walk_every_overlay("touch");
 }
 
+// The road into a match on low windows, from the deck shelf to the scenario picker.
+TEST_F(MenuRenderTest, PlayRoadOnLowWindows) {
+    finish_tutorial();
+    for (const mv::Vec2 size : {mv::Vec2{960, 540}, mv::Vec2{640, 360}}) {
+        harness.resize_window(size);
+        open_menu();
+        const std::string prefix =
+            "road_" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        click("Play");
+        click("Mode_ai");
+        shot(prefix + "_decks");
+        click("DeckChoice_" + progress->active_deck_id);
+        shot(prefix + "_detail");
+        click("PlaySelectedDeck");
+        shot(prefix + "_difficulty");
+        click("ChallengeRival");
+        shot(prefix + "_scenario");
+    }
+}
+
 TEST_F(MenuRenderTest, SmallWindow) {
     harness.resize_window({800, 600});
     walk_every_overlay("small");

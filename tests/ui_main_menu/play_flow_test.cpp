@@ -247,3 +247,39 @@ TEST_F(PlayFlowTest, WheelOverADeckCardScrollsTheShelf) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// From the smallest window to the largest, in both orientations, the side panel's controls
+// stay inside the window (the panel opened, then the window resized under it): a low window
+// neither pushes JOGAR under its edge nor cuts the panel.
+TEST_F(PlayFlowTest, SidePanelControlsStayInsideTheWindow) {
+    finish_tutorial();
+    for (const Vec2 size : {Vec2{960, 540}, Vec2{640, 360}, Vec2{320, 240}, Vec2{540, 960},
+                            Vec2{1280, 720}, Vec2{3840, 2160}, Vec2{2160, 3840}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        harness.resize_window({1280, 720});
+        open_menu();
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->active_deck_id);
+        resize(size);
+        ASSERT_TRUE(flow()->detail_open());
+        harness.step_seconds(0.4);
+        for (const char* name : {"DetailStageTitle", "FavoriteDeck", "EditDeck",
+                                 "SelectedDeckCover", "PlaySelectedDeck", "CloseDeckDetail"}) {
+            const mv::Rect2 r = control(name)->global_rect();
+            const bool inside = r.position.x >= -0.5f && r.position.y >= -0.5f &&
+                                r.end().x <= size.x + 0.5f && r.end().y <= size.y + 0.5f;
+            EXPECT_TRUE(inside) << name << " at " << r.position.x << "," << r.position.y << " "
+                                << r.size.x << "x" << r.size.y;
+        }
+        // The scaled JOGAR still takes a click.
+        click("PlaySelectedDeck");
+        EXPECT_NE(menu()->difficulty_overlay(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
