@@ -174,6 +174,9 @@ void DuelScreen::_open_inspection() {
             if (face->selected)
                 refocus = face;
         }
+        // The cells light for the new selection as they do when the card is clicked.
+        if (!_busy)
+            _refresh_cell_marks();
     }
     if (!refocus && tree())
         refocus = mv::GuiSystem::of(*tree()).focus_owner();

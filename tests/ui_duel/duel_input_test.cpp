@@ -544,6 +544,35 @@ TEST_F(DuelInput, RestartConfirmationTakesEveryKey) {
 
 // ---------------------------------------------------------------- keys
 
+// The key I on a focused hand card selects it, and the empty cells light for it as they do
+// for a clicked card, while the inspection is open and after it closes.
+TEST_F(DuelInput, InspectingAHandCardLightsTheCellsForIt) {
+    open_player_turn();
+    GameState s = duel->game;
+    s.board[0] = PlacedCard{"cuca", "ai", {1, 1, 1, 1}};
+    duel->game = s;
+    duel->_render_game("card_first");
+    harness.step();
+    harness.tap_key(mv::Key::Enter);  // focuses the first card
+    harness.step();
+    auto* face = dynamic_cast<MirreCard*>(focused());
+    ASSERT_NE(face, nullptr);
+    ASSERT_TRUE(duel->selected_card_id.empty());
+    auto expect_lit = [this] {
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(cell(i)->available, i != 0) << "cell " << i;
+    };
+    harness.tap_key(mv::key_for_char('i'));
+    harness.step();
+    ASSERT_TRUE(duel->_inspection_open());
+    EXPECT_EQ(duel->selected_card_id, face->card_id);
+    expect_lit();
+    harness.tap_key(mv::Key::Escape);
+    harness.step_frames(2);
+    ASSERT_FALSE(duel->_inspection_open());
+    expect_lit();
+}
+
 TEST_F(DuelInput, ArrowsPickTheNearestEmptyCellAhead) {
     open_player_turn();
     GameState s = duel->game;
