@@ -879,8 +879,12 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     inset->set_margin(mv::Side::Right, 20);
     inset->set_margin(mv::Side::Top, 14);
     inset->set_margin(mv::Side::Bottom, stacked_toolbar_ ? 68 : 14);
+    // The rows span the whole bar and lie over each other: only their buttons and the field
+    // take the pointer, or the first row would catch every press meant for the second.
+    inset->set_mouse_filter(mv::MouseFilter::Ignore);
     auto row = std::make_unique<mv::HBoxContainer>("ToolbarRow");
     row->set_separation(12);
+    row->set_mouse_filter(mv::MouseFilter::Ignore);
 
     const auto sized = [touch](mv::Button& b, mv::Vec2 min) {
         b.set_custom_minimum_size({min.x, touch ? 50.0f : min.y});
@@ -923,8 +927,10 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
         second->set_margin(mv::Side::Right, 20);
         second->set_margin(mv::Side::Top, 70);
         second->set_margin(mv::Side::Bottom, 8);
+        second->set_mouse_filter(mv::MouseFilter::Ignore);
         auto line = std::make_unique<mv::HBoxContainer>("ToolbarSearchRow");
         line->set_separation(12);
+        line->set_mouse_filter(mv::MouseFilter::Ignore);
         search->set_h_size_flags(mv::SIZE_EXPAND_FILL);
         search_ = line->add_child(std::move(search));
         line->add_child(std::move(close));

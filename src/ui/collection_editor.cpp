@@ -2,6 +2,7 @@
 // the fly-in and saving).
 
 #include <algorithm>
+#include <memory>
 
 #include "core/player_progress.h"
 #include "core/prenna_zaro_rules.h"
@@ -295,11 +296,17 @@ void CollectionCatalog::_animate_selection(std::string card_id, mv::Vec2 origin)
         flying->set_name("SelectionFlyIn");
         const mv::Vec2 half = flying->size() * 0.5f;
         flying->set_global_position(origin - half);
-        const mv::Vec2 from = flying->position();
-        const mv::Vec2 to = from + (target->global_rect().center() - origin);
+        // The new row may not stand in its place yet (the strip lays out later in the frame),
+        // so each step aims at where the row stands now; a row rebuilt away keeps its last place.
+        auto aim = std::make_shared<mv::Vec2>(target->global_rect().center());
         auto move = mv::create_tween(*this);
-        move->tween_method<mv::Vec2>([flying](mv::Vec2 at) { flying->set_position(at); }, from, to,
-                                     0.3, flying)
+        move->tween_method<float>(
+                [flying, weak, aim, origin, half](float t) {
+                    if (const CatalogChoice* row = weak.get(); row && !row->is_free_pending())
+                        *aim = row->global_rect().center();
+                    flying->set_global_position(origin + (*aim - origin) * t - half);
+                },
+                0.0f, 1.0f, 0.3, flying)
             .set_trans(mv::Trans::Cubic)
             .set_ease(mv::Ease::InOut);
         mv::WeakRef<mv::Control> picture(flying);

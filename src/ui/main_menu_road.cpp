@@ -162,8 +162,12 @@ void MainMenu::_show_decks() {
     _collection_resize_state.reset();
     auto overlay = collection_screens().collection_overlay(std::move(restore));
     overlay->set_name("CollectionFlowOverlay");
-    _decks_overlay = Slot(add_child(std::move(overlay)));
+    mv::Control* raw = add_child(std::move(overlay));
+    _decks_overlay = Slot(raw);
     _raise_sidebar_above_overlay();
+    // Opened by a key, the keyboard goes on into the overlay, as it does into the play flow.
+    if (auto* flow = dynamic_cast<PlayFlow*>(raw); flow && _keyboard_navigation_active)
+        flow->set_keyboard_mode(true);
 }
 
 void MainMenu::_close_decks() {

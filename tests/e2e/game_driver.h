@@ -228,6 +228,19 @@ private:
     std::filesystem::path folder_;
 };
 
+// The input's name in test names and picture names.
+inline std::string input_name(GameDriver::Input input) {
+    switch (input) {
+        case GameDriver::Input::Mouse:
+            return "mouse";
+        case GameDriver::Input::Keyboard:
+            return "keyboard";
+        case GameDriver::Input::Touch:
+            return "touch";
+    }
+    return "?";
+}
+
 // A copy of `file` loaded by a fresh store in a folder of its own: nothing is written beside the
 // game's file, and a file the store cannot read shows as a set-aside copy.
 inline ::testing::AssertionResult progress_file_loads(const std::filesystem::path& file,

@@ -16,18 +16,6 @@ namespace {
 
 using Input = GameDriver::Input;
 
-std::string input_name(Input input) {
-    switch (input) {
-        case Input::Mouse:
-            return "mouse";
-        case Input::Keyboard:
-            return "keyboard";
-        case Input::Touch:
-            return "touch";
-    }
-    return "?";
-}
-
 // The game played from its start-up screen on a data folder of its own, by one kind of input.
 class PlayThrough : public ::testing::TestWithParam<Input> {
 protected:

@@ -220,6 +220,48 @@ TEST_F(CollectionTest, NarrowingTheWindowRestacksTheToolbarAndKeepsWhatWasTyped)
     EXPECT_EQ(shown(*catalog), Ids{"cuca"});
 }
 
+// With search and close on a second toolbar row (touch layouts, narrow windows) both still take
+// a tap or a click: the first row, which spans the whole bar, lets them through.
+TEST_F(CollectionTest, SecondToolbarRowTakesThePointer) {
+    struct Case {
+        const char* name;
+        bool touch;
+        mv::Vec2 window;
+    };
+    const Case cases[] = {{"touch", true, {960, 540}}, {"narrow window", false, {600, 720}}};
+    for (const Case& c : cases) {
+        for (const char* mode : {"cards", "editor"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + mode);
+            mv::ProjectSettings::get().mobile_preview = c.touch;
+            harness.resize_window(c.window);
+            scene->set_size(c.window);
+            harness.step();
+            CollectionCatalog* catalog = open(mode, {}, std::string(mode) == "cards");
+            ASSERT_NE(catalog->root()->find_child("ToolbarSecondRow"), nullptr);
+            const auto tap = [&](const mv::Control& control) {
+                const mv::Vec2 at = control.global_rect().center();
+                if (c.touch) {
+                    harness.touch_down(0, at);
+                    harness.step();
+                    harness.touch_up(0, at);
+                } else {
+                    harness.click(at);
+                }
+                harness.step();
+                harness.step();
+            };
+            tap(*catalog->search_field());
+            EXPECT_TRUE(catalog->search_field()->has_focus());
+            const int before = closes;
+            tap(*catalog->root()->find_child_as<mv::Control>("CatalogClose"));
+            EXPECT_EQ(closes, before + 1) << "× asks to close";
+            catalog->queue_free();
+            harness.step();
+        }
+    }
+    mv::ProjectSettings::get().mobile_preview = false;
+}
+
 // A width change queues a rebuild for the end of the frame; taken out of the tree before then,
 // the catalogue builds nothing and stays whole for a later return.
 TEST_F(CollectionTest, RebuildQueuedByAResizeWaitsOutATripOutOfTheTree) {

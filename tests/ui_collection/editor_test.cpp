@@ -324,6 +324,29 @@ TEST_F(EditorTest, MouseDragsInAndOutOfTheStrip) {
     EXPECT_TRUE(catalog->draft().empty());
 }
 
+// Each flying picture lands on the row its card got, at the foot of the strip, though that row
+// is only laid out after the flight has started; not on the strip's first row.
+TEST_F(EditorTest, EachFlyInEndsOnItsOwnRow) {
+    own_more_cards();
+    CollectionCatalog* catalog = open_new();
+    for (const char* id : {"cuca", "iara", "saci_perere"}) {
+        SCOPED_TRACE(id);
+        harness.click_control(*catalog->cell(id));
+        harness.step();
+        std::optional<mv::Vec2> landed;
+        for (int frame = 0; frame < 40; ++frame) {
+            harness.step();
+            if (auto* flying =
+                    dynamic_cast<mv::Control*>(catalog->root()->find_child("SelectionFlyIn")))
+                landed = flying->global_rect().center();
+        }
+        ASSERT_TRUE(landed) << "a fly-in ran";
+        const mv::Vec2 row = catalog->strip_rows().back()->global_rect().center();
+        EXPECT_NEAR(landed->x, row.x, 2.0f);
+        EXPECT_NEAR(landed->y, row.y, 2.0f);
+    }
+}
+
 TEST_F(EditorTest, TouchHoldShowsThePictureAndDropsOnTheStrip) {
     own_more_cards();
     mv::ProjectSettings::get().mobile_preview = true;

@@ -1,5 +1,7 @@
 // The collection screens as the menu opens them: from the sidebar's collection item, from the
 // play flow's EDITAR, and again after a window resize.
+#include <algorithm>
+
 #include "../ui_main_menu/menu_fixture.h"
 #include "engine/gui/line_edit.h"
 #include "ui/collection_flow.h"
@@ -73,6 +75,42 @@ TEST_F(MenuCollectionTest, PlayFlowEditorEditsTheChosenDeckAndReturnsToItsPanel)
     harness.step_frames(30);
     EXPECT_EQ(play_flow_editor(), nullptr);
     EXPECT_EQ(progress->get_deck(deck).name, "Mata");
+}
+
+// Opened by a key, the overlay takes the keyboard on, and Tab and Shift+Tab go round its own
+// controls: in tree order they would run on into the sidebar, whose chain never lets go.
+TEST_F(MenuCollectionTest, KeysOpenTheCollectionAndTabGoesRoundIt) {
+    finish_tutorial();
+    open_menu();
+    harness.tap_key(mv::Key::Shift);  // the first key shows the focus
+    harness.step();
+    harness.tap_key(mv::Key::Tab);
+    harness.step();
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->name(), "Decks");
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(30);
+    ASSERT_NE(collection(), nullptr);
+    ASSERT_NE(focused(), nullptr) << "the overlay takes the keyboard";
+    EXPECT_EQ(focused()->name(), "Mode_story");
+    harness.tap_key(mv::Key::Enter);  // DECKS
+    harness.step_frames(30);
+    const std::string deck = "DeckChoice_" + progress->decks.front().id;
+    for (const mv::KeyModifiers mods : {mv::KeyModifiers{}, mv::KeyModifiers{.shift = true}}) {
+        SCOPED_TRACE(mods.shift ? "Shift+Tab" : "Tab");
+        std::vector<std::string> met;
+        for (int i = 0; i < 12; ++i) {
+            harness.tap_key(mv::Key::Tab, mods);
+            harness.step();
+            ASSERT_NE(collection(), nullptr);
+            ASSERT_NE(focused(), nullptr);
+            ASSERT_TRUE(collection()->is_ancestor_of(focused()))
+                << "left for " << focused()->name();
+            met.push_back(focused()->name());
+        }
+        for (const std::string& name : {std::string("Mode_story"), std::string("NewDeck"), deck})
+            EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
+    }
 }
 
 }  // namespace
