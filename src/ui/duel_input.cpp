@@ -654,6 +654,8 @@ void DuelScreen::_on_cell_focused(int cell_index) {
 void DuelScreen::_on_hand_focused(const std::string& card_id) {
     focused_card_id = card_id;
     _focused_target = "card";
+    if (_tutorial_active)
+        _tutorial_highlight_moved();
     if (!_keyboard_mode)
         return;
     _cue("card_focus");
@@ -672,10 +674,14 @@ void DuelScreen::_on_hand_hovered(const std::string& card_id, bool entered) {
         focused_card_id = card_id;
         _focused_target = "card";
         _refresh_hand_highlight(card_id);
+        if (_tutorial_active)
+            _tutorial_highlight_moved();
     } else if (_pointer_card == card_id) {
         _pointer_card.clear();
         if (!_keyboard_mode)
             _refresh_hand_highlight(selected_card_id);
+        if (_tutorial_active && !_keyboard_mode)
+            _tutorial_highlight_moved();
     }
 }
 

@@ -26,9 +26,9 @@
 #include "engine/base/rng.h"
 #include "engine/gui/control.h"
 #include "engine/render/texture.h"
-#include "ui/screen_queries.h"
 #include "ui/duel_tutorial.h"
 #include "ui/duel_view_layout.h"
+#include "ui/screen_queries.h"
 
 namespace mv {
 class Label;
@@ -341,8 +341,14 @@ public:
     mv::WeakRef<TutorialSpotlightLayer> _tutorial_spotlight_layer;
     // One per rectangle of the last _tutorial_target_rects, in its order.
     std::vector<SpotlightTarget> _tutorial_target_mask_specs;
-    void _show_tutorial_step(int step);
+    // `keep_focus`: a re-show for the highlight leaves the keyboard focus where the player put it.
+    void _show_tutorial_step(int step, bool keep_focus = false);
     void _refresh_tutorial_overlay();
+    // At step 9 a hand card took the focus or the pointer entered or left one: the step is shown
+    // again at the end of the frame, once however many moved.
+    void _tutorial_highlight_moved();
+    // Where the card being carried is drawn: the finger's proxy, or the pointer's preview.
+    mv::Rect2 _tutorial_drag_preview_rect() const;
     mv::Task _show_tutorial_after_presentation(int step, std::int64_t generation,
                                                std::int64_t session);
     void _advance_tutorial();
@@ -362,6 +368,9 @@ public:
     // Puts the step's keyboard order back after a rebuild replaced the match view's controls.
     void _reapply_tutorial_focus();
     std::vector<mv::Control*> _tutorial_step_objects(int step) const;
+    bool _tutorial_reshow_queued = false;
+    // Set while the tutorial itself moves the focus, which is no highlight of the player's.
+    bool _tutorial_focusing = false;
 
     // ---- engine hooks
     void _enter_tree() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "core/player_progress.h"
 #include "core/prenna_zaro_rules.h"
@@ -15,6 +16,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/margin_container.h"
 #include "engine/gui/style_box.h"
+#include "engine/gui/texture_rect.h"
 #include "engine/platform/content_scale.h"
 #include "engine/render/canvas.h"
 #include "engine/render/material.h"
@@ -290,6 +292,15 @@ mv::Vec2 dialog_position(mv::Vec2 view, mv::Vec2 dialog, const std::vector<mv::R
     return best;
 }
 
+float capture_lift(float yaw) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    float y = std::fmod(yaw, 2 * pi);
+    if (y < 0)
+        y += 2 * pi;
+    const float lift = y <= pi ? std::sin(y / pi * pi / 2) : std::cos((y - pi) / pi * pi / 2);
+    return std::clamp(lift, 0.0f, 1.0f);
+}
+
 }  // namespace DuelTutorial
 
 // ---------------------------------------------------------------- the spotlight's mask
@@ -314,6 +325,33 @@ bool far(mv::Rect2 a, mv::Rect2 b) {
 
 void TutorialMaskCanvas::set_targets(std::vector<SpotlightTarget> targets) {
     targets_ = std::move(targets);
+    std::size_t used = 0;
+    for (const SpotlightTarget& t : targets_) {
+        if (!t.yaw || !t.texture)
+            continue;
+        if (used == projected_.size()) {
+            auto image = std::make_unique<mv::TextureRect>(nullptr, "TutorialProjectedCardMask");
+            image->set_stretch(mv::TextureRect::Stretch::Scale);
+            image->set_expand(true);
+            image->set_texture_filter(mv::TextureFilter::Nearest);
+            image->set_mouse_filter(mv::MouseFilter::Ignore);
+            image->set_material(mv::ShaderMaterial::with_program(CardMotion::PROGRAM));
+            projected_.push_back(add_child(std::move(image)));
+        }
+        mv::TextureRect* image = projected_[used++];
+        image->place_at(t.rect);
+        image->set_texture(t.texture);
+        if (const auto& material = image->material()) {
+            material->set_parameter("card_size", t.rect.size);
+            material->set_parameter("yaw", *t.yaw);
+            material->set_parameter("pitch", t.pitch);
+        }
+        image->queue_redraw();
+    }
+    while (projected_.size() > used) {
+        projected_.back()->queue_free();
+        projected_.pop_back();
+    }
     queue_redraw();
 }
 
@@ -341,6 +379,8 @@ void TutorialMaskCanvas::_draw(mv::Canvas& canvas) {
                                                     {c.x - radius, c.y}};
                 canvas.draw_colored_polygon(diamond, white);
             }
+        } else if (t.yaw && t.texture) {
+            // Drawn by its projected image.
         } else if (t.kind == "card" && !t.textures.empty() && !t.yaw) {
             for (const mv::TextureRef& image : t.textures) {
                 if (!image)
@@ -354,8 +394,8 @@ void TutorialMaskCanvas::_draw(mv::Canvas& canvas) {
                 canvas.draw_texture_rect(image, at, false, white);
             }
         } else {
-            // A board cell, a button without its plate, a turning card and any face without
-            // pictures: the cell's chamfered shape.
+            // A board cell, a button without its plate, a turning card without its picture and
+            // any face without pictures: the cell's chamfered shape.
             canvas.draw_colored_polygon(chamfered(r), white);
         }
     }
@@ -383,6 +423,12 @@ void TutorialSpotlightLayer::_enter_tree() {
     auto effect = std::make_unique<EffectRect>("TutorialSpotlightEffect", material);
     effect->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
     effect_ = add_child(std::move(effect));
+}
+
+void TutorialSpotlightLayer::invalidate() {
+    previous_rects.clear();
+    previous_targets_.clear();
+    previous_size_ = {-1, -1};
 }
 
 bool TutorialSpotlightLayer::changed(const std::vector<mv::Rect2>& rects,
@@ -661,7 +707,7 @@ void DuelScreen::_tutorial_after_placement() {
             _tutorial_step = 8;
             if (TutorialSpotlightLayer* layer = _tutorial_spotlight_layer.get()) {
                 layer->step = 8;
-                layer->previous_rects.clear();
+                layer->invalidate();
             }
             if (mv::CanvasLayer* canvas = _tutorial_canvas.get()) {
                 for (const char* name : {"TutorialInstructionPanel", "TutorialSkip"})
@@ -778,8 +824,9 @@ mv::Rect2 face_rect(const MirreCard* face) {
     return {lo, hi - lo};
 }
 
-mv::Rect2 badge_rect(const MirreCard* face, Direction d) {
-    if (!face || !face->is_visible_in_tree())
+// `hidden_too`: a face hidden while a turning card stands in for it still places its badge.
+mv::Rect2 badge_rect(const MirreCard* face, Direction d, bool hidden_too = false) {
+    if (!face || !face->is_inside_tree() || (!hidden_too && !face->is_visible_in_tree()))
         return {};
     const mv::Vec2 c = face->to_global(face->badge_center(d));
     const float scale = face->get_global_transform().x.x;
@@ -825,10 +872,24 @@ std::vector<mv::Rect2> DuelScreen::_tutorial_target_rects(int step_index) {
     auto add_badge = [&](MirreCard* face, Direction d) {
         add(badge_rect(face, d), "badge", face, direction_name(d));
     };
+    // The card the step asks for: where it is carried while lifted, else its hand face.
+    auto add_hand_card = [&](const std::string& id) {
+        MirreCard* face = hand_face(id);
+        if (face && _drag_card_id == id)
+            add(_tutorial_drag_preview_rect(), "card", face, {});
+        else
+            add_face(face);
+    };
     switch (step_index) {
         case 1:
-            add_face(hand_face("caipora_passiva"));
+        case 7: {
+            const bool first = step_index == 1;
+            const std::string id = first ? "caipora_passiva" : "caipora";
+            add_hand_card(id);
+            if (_drag_card_id == id)
+                add(cell_rect(first ? 4 : 8), "board", nullptr, {});
             break;
+        }
         case 2:
         case 13: {
             MirreCard* face = hand_face(selected_card_id);
@@ -859,12 +920,9 @@ std::vector<mv::Rect2> DuelScreen::_tutorial_target_rects(int step_index) {
                 add_badge(b, Direction::left);
             }
             break;
-        case 7:
-            add_face(hand_face("caipora"));
-            break;
         case 9:
             if (std::optional<AiMove> move = DuelTutorial::scripted_player_move(game)) {
-                add_face(hand_face(move->card_id));
+                add_hand_card(move->card_id);
                 add(cell_rect(move->cell_index), "board", nullptr, {});
             }
             break;
@@ -872,9 +930,12 @@ std::vector<mv::Rect2> DuelScreen::_tutorial_target_rects(int step_index) {
         case 10:
         case 12:
             if (last_resolution.filled()) {
+                CardMotion* turn = nullptr;
                 for (const char* name : {"CardFlight", "CaptureTurn"})
                     if (auto* motion = find_child_as<CardMotion>(name);
                         motion && motion->is_visible_in_tree()) {
+                        if (std::string_view(name) == "CaptureTurn")
+                            turn = motion;
                         const mv::Rect2 r = motion->global_rect();
                         if (r.size.x > 0 && r.size.y > 0) {
                             rects.push_back(r);
@@ -891,13 +952,21 @@ std::vector<mv::Rect2> DuelScreen::_tutorial_target_rects(int step_index) {
                     }
                 MirreCard* played = _board_face(last_resolution.cell_index);
                 add_face(played);
+                // While a captured card turns, the turning card is the neighbour's hole and the
+                // neighbour's badge rises and comes down with the turn.
+                const float lift = turn ? 0.18f * turn->global_rect().size.y *
+                                              DuelTutorial::capture_lift(turn->yaw)
+                                        : 0.0f;
                 for (const SideComparison& c : last_resolution.comparisons) {
                     MirreCard* other = _board_face(c.cell_index);
                     if (!other)
                         continue;
-                    add_face(other);
+                    if (!turn)
+                        add_face(other);
                     add_badge(played, c.direction);
-                    add_badge(other, opposite(c.direction));
+                    mv::Rect2 badge = badge_rect(other, opposite(c.direction), turn != nullptr);
+                    badge.position.y -= lift;
+                    add(badge, "badge", other, direction_name(opposite(c.direction)));
                 }
             }
             break;
@@ -907,7 +976,15 @@ std::vector<mv::Rect2> DuelScreen::_tutorial_target_rects(int step_index) {
     return rects;
 }
 
-void DuelScreen::_show_tutorial_step(int requested) {
+mv::Rect2 DuelScreen::_tutorial_drag_preview_rect() const {
+    if (_touch_mode == "drag")
+        return face_rect(_touch_proxy.get());
+    if (_drag_preview_size.x > 0 && _drag_preview_size.y > 0)
+        return {_last_pointer + _drag_preview_offset, _drag_preview_size};
+    return {};
+}
+
+void DuelScreen::_show_tutorial_step(int requested, bool keep_focus) {
     if (_tutorial_intro_pending || !_tutorial_active || !is_inside_tree())
         return;
     int s = std::clamp(requested, 0, DuelTutorial::LAST_STEP);
@@ -930,18 +1007,38 @@ void DuelScreen::_show_tutorial_step(int requested) {
         canvas = add_child(std::move(layer));
         _tutorial_canvas = canvas;
     }
-    for (const auto& child : canvas->children())
-        child->queue_free();
-    // queue_free detaches now, so the canvas is empty from here on.
+    // A tutorial button that holds the focus is rebuilt below; its successor takes it back.
+    std::string refocus;
+    if (mv::SceneTree* t = tree(); keep_focus && t)
+        if (mv::Control* owner = mv::GuiSystem::of(*t).focus_owner();
+            owner && canvas->is_ancestor_of(owner))
+            refocus = owner->name();
 
-    auto overlay = std::make_unique<mv::Control>("TutorialOverlay");
-    overlay->set_mouse_filter(mv::MouseFilter::Ignore);
-    overlay->place_at({{0, 0}, view});
-    mv::Control* root = canvas->add_child(std::move(overlay));
-    root->add_child(std::make_unique<mv::ScreenCopy>("TutorialBackBuffer"));
-    auto* spotlight = root->add_child(std::make_unique<TutorialSpotlightLayer>(*this, s));
+    // The copy of the screen and the spotlight with its screen-sized mask stay for the canvas's
+    // whole life; a step brings its own dialog and PULAR TUTORIAL. queue_free detaches at once.
+    auto* root = canvas->find_child_as<mv::Control>("TutorialOverlay", false);
+    TutorialSpotlightLayer* spotlight = _tutorial_spotlight_layer.get();
+    if (!root || !spotlight || !root->is_ancestor_of(spotlight)) {
+        for (const auto& child : canvas->children())
+            child->queue_free();
+        auto overlay = std::make_unique<mv::Control>("TutorialOverlay");
+        overlay->set_mouse_filter(mv::MouseFilter::Ignore);
+        root = canvas->add_child(std::move(overlay));
+        root->add_child(std::make_unique<mv::ScreenCopy>("TutorialBackBuffer"));
+        spotlight = root->add_child(std::make_unique<TutorialSpotlightLayer>(*this, s));
+        _tutorial_spotlight_layer = spotlight;
+    } else {
+        for (const char* name : {"TutorialInstructionPanel", "TutorialSkip"})
+            if (mv::Node* old = root->find_child(name, false))
+                old->queue_free();
+    }
+    root->place_at({{0, 0}, view});
     spotlight->place_at({{0, 0}, view});
-    _tutorial_spotlight_layer = spotlight;
+    // The first frame of a step always renders its mask; a step shown again only when its
+    // holes moved.
+    if (spotlight->step != s)
+        spotlight->invalidate();
+    spotlight->step = s;
 
     const DuelTutorial::Step info = [&] {
         DuelTutorial::Step step = DuelTutorial::step(s, game);
@@ -1024,14 +1121,26 @@ void DuelScreen::_show_tutorial_step(int requested) {
     order.push_back(skip_button);
 
     UI::set_focus_order(order);
+    _refresh_cell_marks();
+    if (keep_focus) {
+        // The highlight moved: the dialog follows it, the focus stays where the player put it.
+        if (!refocus.empty())
+            if (auto* again = root->find_child_as<mv::Control>(refocus)) {
+                _tutorial_focusing = true;
+                again->grab_focus();
+                _tutorial_focusing = false;
+            }
+        return;
+    }
     mv::WeakRef<mv::Control> first(order.front());
-    call_deferred([first] {
+    call_deferred([this, first] {
         mv::Control* c = first.get();
         if (!c || !c->tree() || mv::GuiSystem::of(*c->tree()).is_dragging())
             return;
+        _tutorial_focusing = true;
         c->grab_focus();
+        _tutorial_focusing = false;
     });
-    _refresh_cell_marks();
 }
 
 // The step's own card or cell, in keyboard order.
@@ -1073,9 +1182,27 @@ void DuelScreen::_reapply_tutorial_focus() {
     if (order.empty())
         return;
     UI::set_focus_order(order);
-    if (mv::SceneTree* t = tree(); t && !mv::GuiSystem::of(*t).is_dragging())
+    if (mv::SceneTree* t = tree(); t && !mv::GuiSystem::of(*t).is_dragging()) {
+        _tutorial_focusing = true;
         order.front()->grab_focus();
+        _tutorial_focusing = false;
+    }
     _refresh_cell_marks();
+}
+
+void DuelScreen::_tutorial_highlight_moved() {
+    if (!_tutorial_active || _tutorial_step != 9 || _tutorial_focusing || _tutorial_reshow_queued)
+        return;
+    _tutorial_reshow_queued = true;
+    call_deferred([this] {
+        _tutorial_reshow_queued = false;
+        mv::SceneTree* t = tree();
+        if (!_tutorial_active || _tutorial_step != 9 || !_tutorial_canvas.get() || _busy ||
+            _presentation_pending || !t || mv::GuiSystem::of(*t).is_dragging() ||
+            _touch_mode == "drag")
+            return;
+        _show_tutorial_step(9, true);
+    });
 }
 
 }  // namespace mirre

@@ -15,7 +15,8 @@
 
 namespace mv {
 class RenderTarget;
-}
+class TextureRect;
+}  // namespace mv
 
 namespace mirre {
 
@@ -52,6 +53,9 @@ mv::Vec2 dialog_size(const Step& step, mv::Vec2 view);
 // Where the dialog goes: the candidate that covers the least of what the step shows.
 mv::Vec2 dialog_position(mv::Vec2 view, mv::Vec2 dialog, const std::vector<mv::Rect2>& targets,
                          int step);
+// How far (0 to 1) a badge beside a card turning at `yaw` is lifted: up through the first half
+// turn, back down through the second.
+float capture_lift(float yaw);
 inline mv::Rect2 skip_rect(mv::Vec2 view) {
     return {std::max(18.0f, view.x - 190 - 18), 18, 190, 48};
 }
@@ -71,7 +75,8 @@ struct SpotlightTarget {
     float pitch = 0.0f;
 };
 
-// Paints the holes in opaque white into the spotlight's off-screen mask.
+// Paints the holes in opaque white into the spotlight's off-screen mask. A turning card's hole
+// is its own picture projected as the card itself is drawn, by one pooled image per such card.
 class TutorialMaskCanvas : public mv::Control {
 public:
     TutorialMaskCanvas() : mv::Control("TutorialSpotlightMask") {
@@ -79,10 +84,13 @@ public:
     }
     void set_targets(std::vector<SpotlightTarget> targets);
     const std::vector<SpotlightTarget>& targets() const { return targets_; }
+    // The projected images in use, in the order of their targets.
+    const std::vector<mv::TextureRect*>& projected_masks() const { return projected_; }
     void _draw(mv::Canvas& canvas) override;
 
 private:
     std::vector<SpotlightTarget> targets_;
+    std::vector<mv::TextureRect*> projected_;
 };
 
 // Darkens the screen but for the holes its host names every frame. On desktop layouts through
@@ -97,6 +105,11 @@ public:
     std::vector<mv::Rect2> previous_rects;
     // How often the mask was rendered again (for tests and benchmarks).
     int mask_renders() const { return mask_renders_; }
+    // Forgets what the last mask showed, so that the next frame renders it anew.
+    void invalidate();
+    // The one off-screen mask of this layer (none on touch layouts), kept for its whole life.
+    mv::RenderTarget* mask_target() const { return viewport_; }
+    TutorialMaskCanvas* mask_canvas() const { return mask_; }
 
     void _enter_tree() override;
     void _process(double delta) override;

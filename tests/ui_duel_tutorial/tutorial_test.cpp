@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "../ui_duel/duel_fixture.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/label.h"
+#include "engine/gui/texture_rect.h"
+#include "engine/render/render_target.h"
 #include "engine/scene/canvas_layer.h"
+#include "ui/card_motion.h"
 #include "ui/duel_tutorial.h"
 
 namespace mirre::testing_duel {
@@ -57,7 +63,71 @@ protected:
         harness.step();
         wait_for_dialog();
     }
+    // From step 0 to step 7 by clicks: the first move and the rival's tie.
+    void to_step_seven() {
+        press("TutorialContinue");
+        click_card("caipora_passiva");
+        click_cell(4);
+        press("TutorialContinue");
+        press("TutorialContinue");
+        press("TutorialRivalMove");
+        press("TutorialContinue");
+        ASSERT_EQ(duel->_tutorial_step, 7);
+    }
+    // From step 8 to the next step 9: the rival's move and its summary.
+    void to_step_nine() {
+        press("TutorialContinue");
+        press("TutorialRivalMove");
+        press("TutorialContinue");
+        ASSERT_EQ(duel->_tutorial_step, 9);
+    }
+    TutorialSpotlightLayer* spotlight() const {
+        return harness.find_as<TutorialSpotlightLayer>("TutorialSpotlightLayer");
+    }
+    // A card is held by its top edge (cards in a hand overlap) and lifted straight up.
+    void lift(const std::string& id, bool touch) {
+        const mv::Rect2 r = hand_face(id)->global_rect();
+        carried_ = r.position + mv::Vec2{r.size.x * 0.5f, 8.0f};
+        touch ? harness.touch_down(0, carried_) : harness.mouse_down(carried_);
+        harness.step();
+        for (int i = 0; i < 4; ++i)
+            carry(carried_ + mv::Vec2{0, -8}, touch);
+    }
+    void carry(mv::Vec2 to, bool touch) {
+        carried_ = to;
+        touch ? harness.touch_move(0, to) : harness.mouse_move(to);
+        harness.step();
+    }
+    void carry_to_cell(int index, bool touch) {
+        const mv::Vec2 from = carried_, to = cell(index)->global_rect().center();
+        for (int i = 1; i <= 6; ++i)
+            carry(from + (to - from) * (static_cast<float>(i) / 6), touch);
+    }
+    void release(bool touch) {
+        touch ? harness.touch_up(0, carried_) : harness.mouse_up(carried_);
+        harness.step();
+        wait_for_dialog();
+    }
+    // Where the carried card is drawn: the finger's proxy or the pointer's preview face.
+    mv::Rect2 carried_rect(bool touch) {
+        if (touch) {
+            auto* proxy = harness.find_as<mv::Control>("TouchCardProxy");
+            return proxy ? proxy->global_rect() : mv::Rect2{};
+        }
+        mv::Control* preview = harness.gui().drag_preview();
+        auto* face = preview ? preview->find_child_as<mv::Control>("HeldCardFace") : nullptr;
+        return face ? face->global_rect() : mv::Rect2{};
+    }
+
+    mv::Vec2 carried_;
 };
+
+void expect_near(mv::Rect2 a, mv::Rect2 b, float tolerance = 1.0f) {
+    EXPECT_NEAR(a.position.x, b.position.x, tolerance);
+    EXPECT_NEAR(a.position.y, b.position.y, tolerance);
+    EXPECT_NEAR(a.size.x, b.size.x, tolerance);
+    EXPECT_NEAR(a.size.y, b.size.y, tolerance);
+}
 
 // The whole scripted road by clicks: every step in its order, the 5-to-5 draw, the tutorial
 // completed once and no win recorded.
@@ -267,6 +337,268 @@ TEST_F(Tutorial, TheSpotlightMaskIsRenderedOnlyWhenItsHolesMove) {
     const std::vector<mv::Rect2> rects = duel->_tutorial_target_rects(1);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(duel->_tutorial_target_mask_specs.front().kind, "card");
+}
+
+class TutorialCarry : public Tutorial, public ::testing::WithParamInterface<bool> {};
+
+// At each step that asks for a card, the carried card has its own hole where it is drawn, with
+// the silhouette of its hand face, and its cell is lit beside it; the hole follows the pointer or
+// the finger, and goes back to the hand face when the card comes down off the board.
+TEST_P(TutorialCarry, TheCarriedCardHasItsOwnHoleAtEveryCardStep) {
+    const bool touch = GetParam();
+    if (touch)
+        harness.set_platform({.mobile = true, .touch_screen = true});
+    open_tutorial();
+    press("TutorialContinue");
+    auto check_carried = [&](const std::string& id, int cell_index) {
+        SCOPED_TRACE(id);
+        const std::vector<mv::Rect2> rects = duel->_tutorial_target_rects(duel->_tutorial_step);
+        ASSERT_EQ(rects.size(), 2u);
+        const mv::Rect2 drawn = carried_rect(touch);
+        ASSERT_GT(drawn.size.x, 0) << "the card is carried";
+        expect_near(rects[0], drawn);
+        const SpotlightTarget& card = duel->_tutorial_target_mask_specs[0];
+        EXPECT_EQ(card.kind, "card");
+        EXPECT_EQ(card.textures, hand_face(id)->tutorial_spotlight_textures());
+        EXPECT_FALSE(card.textures.empty());
+        expect_near(rects[1], cell(cell_index)->global_rect());
+        EXPECT_EQ(duel->_tutorial_target_mask_specs[1].kind, "board");
+        // The layer follows the carried card frame by frame.
+        const int renders = spotlight()->mask_renders();
+        carry(carried_ + mv::Vec2{-60, -40}, touch);
+        ASSERT_FALSE(spotlight()->previous_rects.empty());
+        expect_near(spotlight()->previous_rects[0], carried_rect(touch));
+        if (!touch) {
+            EXPECT_EQ(spotlight()->mask_renders(), renders + 1);
+        }
+    };
+
+    lift("caipora_passiva", touch);
+    check_carried("caipora_passiva", 4);
+    carry_to_cell(0, touch);
+    release(touch);
+    ASSERT_EQ(duel->_tutorial_step, 1) << "a card that did not land leaves the step as it was";
+    std::vector<mv::Rect2> rects = duel->_tutorial_target_rects(1);
+    ASSERT_EQ(rects.size(), 1u);
+    expect_near(rects[0], hand_face("caipora_passiva")->global_rect(), 40.0f);
+    EXPECT_TRUE(hand_face("caipora_passiva")->is_visible_in_tree());
+
+    lift("caipora_passiva", touch);
+    carry_to_cell(4, touch);
+    release(touch);
+    ASSERT_EQ(duel->_tutorial_step, 3);
+    press("TutorialContinue");
+    press("TutorialContinue");
+    press("TutorialRivalMove");
+    press("TutorialContinue");
+    ASSERT_EQ(duel->_tutorial_step, 7);
+
+    lift("caipora", touch);
+    check_carried("caipora", 8);
+    carry_to_cell(8, touch);
+    release(touch);
+    ASSERT_EQ(duel->_tutorial_step, 8);
+    to_step_nine();
+
+    lift("iara", touch);
+    check_carried("iara", 3);
+    carry_to_cell(3, touch);
+    release(touch);
+    EXPECT_EQ(duel->_tutorial_step, 10);
+    ASSERT_TRUE(duel->game.board[3]);
+    EXPECT_EQ(duel->game.board[3]->card_id, "iara");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByPointerAndFinger, TutorialCarry, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "touch" : "mouse"; });
+
+// During the capture of step 8 the turning card's hole is its own picture, projected the way
+// the card is drawn; the neighbour's face leaves the holes while it turns and its badge rises and
+// comes down with the turn. When the turn ends its projected image goes.
+TEST_F(Tutorial, TheTurningCardsHoleIsItsProjectedPicture) {
+    open_tutorial();
+    to_step_seven();
+    click_card("caipora");
+    harness.click_control(*cell(8));
+    harness.step();
+    ASSERT_EQ(duel->_tutorial_step, 8);
+    TutorialSpotlightLayer* layer = spotlight();
+    ASSERT_NE(layer, nullptr);
+    MirreCard* mula = duel->_board_face(5);
+    ASSERT_NE(mula, nullptr);
+    bool saw_flight = false, saw_rise = false, saw_fall = false;
+    for (int i = 0; i < 600 && duel->_presentation_pending; ++i) {
+        harness.step();
+        const std::vector<mv::Rect2> rects = duel->_tutorial_target_rects(8);
+        const auto& specs = duel->_tutorial_target_mask_specs;
+        const auto& projected = layer->mask_canvas()->projected_masks();
+        auto* flight = harness.find_as<CardMotion>("CardFlight");
+        auto* turn = harness.find_as<CardMotion>("CaptureTurn");
+        if (flight && flight->is_visible_in_tree() && flight->yaw > 0.2f) {
+            saw_flight = true;
+            ASSERT_FALSE(specs.empty());
+            EXPECT_EQ(specs[0].texture, flight->spotlight_texture());
+            ASSERT_TRUE(specs[0].yaw);
+            EXPECT_FLOAT_EQ(*specs[0].yaw, flight->yaw);
+        }
+        if (saw_flight && !saw_rise && flight && flight->yaw > 0.2f) {
+            ASSERT_EQ(projected.size(), 1u);
+            EXPECT_EQ(projected[0]->texture(), flight->spotlight_texture());
+        }
+        if (!turn || !turn->is_visible_in_tree() || turn->yaw <= 0.3f ||
+            turn->yaw >= 2 * std::numbers::pi_v<float> - 0.3f)
+            continue;
+        SCOPED_TRACE(turn->yaw);
+        // The layer drew this frame's turn: one projected image over the turning card.
+        ASSERT_EQ(projected.size(), 1u);
+        mv::TextureRect* image = projected[0];
+        EXPECT_EQ(image->name(), "TutorialProjectedCardMask");
+        EXPECT_EQ(image->texture(), turn->spotlight_texture());
+        expect_near(image->global_rect(), turn->global_rect());
+        const mv::ShaderValue* yaw = image->material()->parameter("yaw");
+        ASSERT_NE(yaw, nullptr);
+        EXPECT_FLOAT_EQ(std::get<float>(*yaw), turn->yaw);
+        // No plain hole where the Mula lies: the turning card stands for it.
+        for (std::size_t k = 0; k < rects.size(); ++k)
+            if (specs[k].kind == "card" && !specs[k].yaw) {
+                EXPECT_FALSE(rects[k].has_point(mula->global_rect().center()));
+            }
+        // The Mula's bottom badge, facing the Caipora, lifted by the turn.
+        const auto badge = std::find_if(specs.begin(), specs.end(), [](const SpotlightTarget& t) {
+            return t.kind == "badge" && t.direction == "bottom";
+        });
+        ASSERT_NE(badge, specs.end());
+        const mv::Vec2 centre = mula->to_global(mula->badge_center(Direction::bottom));
+        const float lift =
+            0.18f * turn->global_rect().size.y * DuelTutorial::capture_lift(turn->yaw);
+        EXPECT_NEAR(badge->rect.center().x, centre.x, 0.5f);
+        EXPECT_NEAR(badge->rect.center().y, centre.y - lift, 0.5f);
+        (turn->yaw < std::numbers::pi_v<float> ? saw_rise : saw_fall) = true;
+    }
+    EXPECT_TRUE(saw_flight);
+    EXPECT_TRUE(saw_rise);
+    EXPECT_TRUE(saw_fall);
+    wait_for_dialog();
+    EXPECT_EQ(title(), "CAPTURA! VOCÊ CONSEGUIU");
+    EXPECT_TRUE(layer->mask_canvas()->projected_masks().empty());
+    EXPECT_EQ(harness.find("TutorialProjectedCardMask"), nullptr);
+}
+
+TEST(TutorialSpotlight, TheCaptureLiftRisesThroughTheFirstHalfTurnAndFallsThroughTheSecond) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    const std::pair<float, float> cases[] = {
+        {0, 0},
+        {pi / 2, 0.70711f},
+        {pi, 1},
+        {3 * pi / 2, 0.70711f},
+        {2 * pi, 0},
+        {-pi / 2, 0.70711f},
+        {5 * pi / 2, 0.70711f},
+        {pi / 3, 0.5f},
+    };
+    for (const auto& [yaw, lift] : cases)
+        EXPECT_NEAR(DuelTutorial::capture_lift(yaw), lift, 1e-4f) << yaw;
+}
+
+// At step 9 the dialog is shown again when the pointer moves between hand cards or a key moves
+// the focus to another one; that re-show leaves the focus where it is, so nothing shows it again,
+// and every re-show draws into the one mask the spotlight had from the start.
+TEST_F(Tutorial, StepNineFollowsTheHighlightWithoutMovingTheFocusOnOneMask) {
+    open_tutorial();
+    to_step_seven();
+    click_card("caipora");
+    click_cell(8);
+    to_step_nine();
+    auto focused = [&] { return harness.gui().focus_owner(); };
+    auto panel_id = [&] {
+        auto* panel = harness.find("TutorialInstructionPanel");
+        return panel ? panel->object_id() : mv::ObjectId{};
+    };
+    // How many times the dialog was built again over `frames` frames.
+    auto shows_over = [&](int frames) {
+        int shows = 0;
+        mv::ObjectId last = panel_id();
+        for (int i = 0; i < frames; ++i) {
+            harness.step();
+            if (panel_id() != last)
+                ++shows;
+            last = panel_id();
+        }
+        return shows;
+    };
+    ASSERT_EQ(shows_over(10), 0);
+
+    // The keyboard: an arrow along the hand moves the focus off Iara; the dialog is shown again
+    // once, and the focus stays on the card the key chose.
+    ASSERT_EQ(focused(), hand_face("iara"));
+    MirreCard* other = nullptr;
+    int shows = 0;
+    for (mv::Key key : {mv::Key::Down, mv::Key::Up, mv::Key::Right, mv::Key::Left}) {
+        harness.tap_key(key);
+        shows = shows_over(1);
+        if (focused() != hand_face("iara")) {
+            other = dynamic_cast<MirreCard*>(focused());
+            break;
+        }
+    }
+    ASSERT_NE(other, nullptr) << "an arrow moves the focus to another hand card";
+    EXPECT_EQ(shows + shows_over(20), 1);
+    EXPECT_EQ(focused(), other);
+    EXPECT_EQ(duel->_tutorial_step, 9);
+
+    // The pointer: entering a card and leaving it each show the step again.
+    MirreCard* boto = hand_face("boto_cor_de_rosa");
+    MirreCard* curupira = hand_face("curupira");
+    auto over = [](MirreCard* face) {
+        const mv::Rect2 r = face->global_rect();
+        return r.position + mv::Vec2{r.size.x * 0.5f, 8.0f};
+    };
+    harness.mouse_move({4, 4});
+    shows_over(2);
+    harness.mouse_move(over(boto));
+    EXPECT_EQ(shows_over(1), 1);
+    harness.mouse_move({4, 4});
+    EXPECT_EQ(shows_over(1), 1);
+    harness.mouse_move(over(boto));
+    EXPECT_EQ(shows_over(1), 1);
+    EXPECT_EQ(shows_over(20), 0) << "a re-show does not bring another";
+
+    TutorialSpotlightLayer* layer = spotlight();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->mask_target(), nullptr);
+    const mv::ObjectId layer_id = layer->object_id();
+    const mv::ObjectId mask_id = layer->mask_target()->object_id();
+    auto target_bytes = [&] {
+        double bytes = 0;
+        int masks = 0;
+        harness.tree().root()->walk([&](mv::Node& n) {
+            if (auto* rt = dynamic_cast<mv::RenderTarget*>(&n)) {
+                bytes += 4.0 * rt->size().x * rt->size().y;
+                masks += rt->name() == "TutorialSpotlightMaskViewport";
+            }
+            return true;
+        });
+        return std::pair{bytes, masks};
+    };
+    const auto before = target_bytes();
+    EXPECT_EQ(before.second, 1);
+    shows = 0;
+    for (int i = 0; i < 100; ++i) {
+        harness.mouse_move(over(i % 2 ? boto : curupira));
+        shows += shows_over(1);
+    }
+    EXPECT_GE(shows, 100);
+    harness.mouse_move(over(boto));
+    shows_over(5);
+    ASSERT_NE(spotlight(), nullptr);
+    EXPECT_EQ(spotlight()->object_id(), layer_id);
+    EXPECT_EQ(spotlight()->mask_target()->object_id(), mask_id);
+    EXPECT_EQ(target_bytes(), before) << "one mask, no texture growth";
+    EXPECT_EQ(duel->_tutorial_step, 9);
+    // The step still plays: Iara onto cell 4.
+    click_card("iara");
+    click_cell(3);
+    EXPECT_EQ(duel->_tutorial_step, 10);
 }
 
 TEST(TutorialScript, MovesSummariesAndStepTexts) {
