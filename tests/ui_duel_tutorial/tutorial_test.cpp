@@ -582,6 +582,7 @@ TEST_F(Tutorial, StepNineFollowsTheHighlightWithoutMovingTheFocusOnOneMask) {
     };
     const auto before = target_bytes();
     EXPECT_EQ(before.second, 1);
+    const int renders = layer->mask_renders();
     shows = 0;
     for (int i = 0; i < 100; ++i) {
         harness.mouse_move(over(i % 2 ? boto : curupira));
@@ -594,6 +595,7 @@ TEST_F(Tutorial, StepNineFollowsTheHighlightWithoutMovingTheFocusOnOneMask) {
     EXPECT_EQ(spotlight()->object_id(), layer_id);
     EXPECT_EQ(spotlight()->mask_target()->object_id(), mask_id);
     EXPECT_EQ(target_bytes(), before) << "one mask, no texture growth";
+    EXPECT_EQ(layer->mask_renders(), renders) << "the holes stood still: nothing to render";
     EXPECT_EQ(duel->_tutorial_step, 9);
     // The step still plays: Iara onto cell 4.
     click_card("iara");
