@@ -79,13 +79,20 @@ AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
     return audio_manager;
 }
 
+mv::WindowMode opening_window_mode(const std::filesystem::path& data_folder) {
+    // Switching after creation makes X11's SDL wait for the window manager (up to 100 ms), and
+    // again on leaving full screen at exit.
+    const std::filesystem::path settings =
+        data_folder.empty() ? std::filesystem::path() : data_folder / AudioManager::SETTINGS_FILE;
+    return !mv::PlatformInfo::is_mobile() && AudioManager::stored_fullscreen(settings)
+               ? mv::WindowMode::Fullscreen
+               : mv::WindowMode::Windowed;
+}
+
 int run_game(const AppOptions& options) {
     std::string error;
     mv::WindowOptions window;
-    // Opened in its stored mode: switching after creation makes X11's SDL wait for the window
-    // manager (up to 100 ms) and again on leaving full screen at exit.
-    if (!mv::PlatformInfo::is_mobile() && AudioManager::stored_fullscreen())
-        window.mode = mv::WindowMode::Fullscreen;
+    window.mode = opening_window_mode();
     auto display = mv::SdlDisplayServer::create(window, &error);
     if (!display) {
         std::fprintf(stderr, "THE MIRRE VANTLE cannot open its window: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 namespace mv {
 class AudioServer;
 class SceneTree;
+enum class WindowMode;
 }  // namespace mv
 
 namespace mirre {
@@ -27,6 +28,11 @@ AppOptions parse_app_options(int argc, char** argv);
 // made.
 AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
                            const std::filesystem::path& data_folder = {});
+
+// The mode the game's window is created in: the stored one (full screen unless the settings say
+// otherwise), so that the start never switches it; on mobile systems the system's own. With
+// `data_folder` the settings file is read there.
+mv::WindowMode opening_window_mode(const std::filesystem::path& data_folder = {});
 
 // Opens the window, creates the services, shows the start-up screen and runs the frame loop at
 // the display's rate until the game quits. Returns the process exit code.

@@ -26,6 +26,7 @@ class VBoxContainer;
 
 namespace mirre {
 
+class MenuInfoScroll;
 class OrnamentalAction;
 class PlayFlow;
 
@@ -198,7 +199,7 @@ private:
                                     mv::VBoxContainer** stack);
     void _add_modal_heading(mv::VBoxContainer* stack, const std::string& heading,
                             const std::string& subtitle);
-    mv::Control* _information_scroll(mv::VBoxContainer* stack);
+    MenuInfoScroll* _information_scroll(mv::VBoxContainer* stack);
     mv::BoxContainer* _information_actions(mv::VBoxContainer* stack);
     void _fit_information_action(mv::Control* action) const;
     std::unique_ptr<mv::Control> _soft_section() const;

@@ -137,7 +137,7 @@ void MainMenu::_add_modal_heading(mv::VBoxContainer* stack, const std::string& h
     stack->add_child(std::move(sub));
 }
 
-mv::Control* MainMenu::_information_scroll(mv::VBoxContainer* stack) {
+MenuInfoScroll* MainMenu::_information_scroll(mv::VBoxContainer* stack) {
     auto* scroll = stack->make_child<MenuInfoScroll>();
     scroll->set_name("InformationScroll");
     scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
@@ -212,7 +212,7 @@ void MainMenu::_show_rules() {
     mv::VBoxContainer* stack = nullptr;
     _rules_overlay = Slot(_information_shell("RulesOverlay", 880, &stack));
     _add_modal_heading(stack, "COMO JOGAR", "TAB: ETAPAS    SETAS: ROLAR    ESC: VOLTAR");
-    mv::Control* scroll = _information_scroll(stack);
+    MenuInfoScroll* scroll = _information_scroll(stack);
     auto* column = scroll->make_child<mv::VBoxContainer>("RulesColumn");
     column->set_separation(14);
     column->set_h_size_flags(mv::SIZE_EXPAND_FILL);
@@ -254,6 +254,7 @@ void MainMenu::_show_rules() {
     controls_column->add_child(_reading_label(
         "Teclado: use Tab ou as setas para escolher, Enter para confirmar e Esc para voltar.", 17));
     column->add_child(std::move(controls));
+    scroll->let_wheel_through();
 
     mv::BoxContainer* actions = _information_actions(stack);
     OrnamentalAction* replay =
@@ -358,7 +359,7 @@ void MainMenu::_show_audio_settings() {
     mv::VBoxContainer* stack = nullptr;
     _audio_overlay = Slot(_information_shell("AudioSettingsOverlay", 760, &stack));
     _add_modal_heading(stack, "CONFIGURAÇÕES", "AJUSTE O DUELO AO SEU RITMO");
-    mv::Control* scroll = _information_scroll(stack);
+    MenuInfoScroll* scroll = _information_scroll(stack);
     auto* grid = scroll->make_child<mv::GridContainer>("SettingsGrid");
     grid->set_columns(touch && _information_width(760) >= 620 ? 2 : 1);
     grid->set_h_separation(20);
@@ -408,6 +409,7 @@ void MainMenu::_show_audio_settings() {
     pref_column->add_child(_reading_label(
         "Reduzir movimento simplifica as animações sem mudar as regras da partida.", 15));
     grid->add_child(std::move(preferences));
+    scroll->let_wheel_through();
 
     auto hint = UI::label("TAB: NAVEGAR     SETAS: AJUSTAR VOLUME     ESC: VOLTAR", 13, UI::MUTED);
     hint->set_name("KeyboardHint");

@@ -11,9 +11,19 @@
 namespace mirre {
 
 MenuInfoScroll::MenuInfoScroll(std::string name) : mv::ScrollContainer(std::move(name)) {
-    // This view does its own touch scrolling; the engine's would move it twice.
-    touch_scroll = false;
     set_process_input(true);
+}
+
+void MenuInfoScroll::let_wheel_through() {
+    mv::Control* c = content();
+    if (!c)
+        return;
+    c->walk([](mv::Node& n) {
+        if (auto* control = dynamic_cast<mv::Control*>(&n);
+            control && control->mouse_filter() == mv::MouseFilter::Stop)
+            control->set_mouse_filter(mv::MouseFilter::Pass);
+        return true;
+    });
 }
 
 float MenuInfoScroll::key_step(mv::Key key, float height) {
@@ -44,8 +54,14 @@ void MenuInfoScroll::_gui_input(const mv::InputEvent& e) {
 }
 
 void MenuInfoScroll::_input(const mv::InputEvent& e) {
+    if (!MirreVantleUI::touch_layout()) {
+        // A finger on a desktop's touch screen drags the view as in any scroll view; only one
+        // of the two drags ever runs, so the content never moves twice.
+        mv::ScrollContainer::_input(e);
+        return;
+    }
     mv::SceneTree* t = tree();
-    if (!t || t->is_input_handled() || !MirreVantleUI::touch_layout())
+    if (!t || t->is_input_handled())
         return;
     if (e.type == mv::InputEvent::Type::MouseButton && e.emulated_from_touch &&
         mv::ticks_msec() < _swallow_until_msec) {

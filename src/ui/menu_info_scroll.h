@@ -8,8 +8,9 @@
 namespace mirre {
 
 // The vertical scroll view of the information overlays. On touch layouts it scrolls by finger
-// drag (seeing every input event of the screen before any control does), and while it has the
-// keyboard focus the arrow and page keys scroll it instead of moving the focus.
+// drag (seeing every input event of the screen before any control does); elsewhere a finger
+// scrolls it as any scroll view. While it has the keyboard focus the arrow and page keys scroll
+// it instead of moving the focus.
 class MenuInfoScroll : public mv::ScrollContainer {
 public:
     static constexpr float DRAG_THRESHOLD = 12.0f;
@@ -21,6 +22,10 @@ public:
 
     // The scroll change of a key press (0 for keys it leaves alone) in a view `height` high.
     static float key_step(mv::Key key, float height);
+
+    // Once the content is built: its controls pass the pointer on, so that the wheel reaches
+    // this view from anywhere over them (a control that takes a press still keeps it).
+    void let_wheel_through();
 
     // ---- state for tests
     int tracked_finger() const { return _finger; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,8 @@
 #include "engine/audio/audio_server.h"
 #include "engine/base/rng.h"
 #include "engine/gui/control.h"
+#include "engine/gui/h_slider.h"
+#include "engine/gui/option_button.h"
 #include "engine/gui/scroll_container.h"
 #include "engine/platform/platform_info.h"
 #include "engine/platform/project_settings.h"
@@ -35,15 +39,17 @@
 namespace mirre::e2e {
 
 // The whole game as the app starts it, off screen: the same services and screens (install_game),
-// a silent sound server, the start-up screen first, a fake clock and a fake window fed only
-// input events. Its files live in `data_folder`, so a second driver on the same folder is the
-// game started again. The one seam: each duel's matches come from fixed seeds (seed, seed + 1,
+// a silent sound server, the start-up screen first, a fake clock and a fake window (opened in
+// the stored mode, as the game opens its own, on a desktop with a display) fed only input
+// events. Its files live in `data_folder`, so a second driver on the same folder is the game
+// started again. The one seam: each duel's matches come from fixed seeds (seed, seed + 1,
 // ...) and the rival's opening throws from a generator seeded alike, where the game draws fresh
 // ones.
 class GameDriver {
 public:
     GameDriver(const std::filesystem::path& data_folder, mv::Vec2 window, std::uint64_t match_seed)
-        : harness(window), folder_(data_folder) {
+        : harness(window, opening_window_mode(data_folder)), folder_(data_folder) {
+        mv::PlatformInfo::set_overrides({.headless = false});
         register_seeded_duel(harness.tree(), match_seed);
         audio = install_game(harness.tree(), sound_, data_folder);
         progress = install_player_progress(harness.tree());  // the store install_game made
@@ -109,26 +115,27 @@ public:
         }
         if (input != Input::Keyboard)
             scroll_into_view(*c, input);
-        const mv::Vec2 at = c->global_rect().center();
-        switch (input) {
-            case Input::Mouse:
-                harness.mouse_move(at);
-                harness.step();
-                harness.click(at);
-                break;
-            case Input::Touch:
-                harness.touch_down(0, at);
-                harness.step();
-                harness.touch_up(0, at);
-                break;
-            case Input::Keyboard:
-                if (!focus_by_keys(name))
-                    return false;
-                harness.tap_key(mv::Key::Enter);
-                break;
+        if (input == Input::Keyboard) {
+            if (!focus_by_keys(name))
+                return false;
+            harness.tap_key(mv::Key::Enter);
+        } else {
+            point_at(c->global_rect().center(), input);
         }
         harness.step_frames(frames);
         return true;
+    }
+    // A click (the pointer moved there first) or a tap at `at`.
+    void point_at(mv::Vec2 at, Input input) {
+        if (input == Input::Mouse) {
+            harness.mouse_move(at);
+            harness.step();
+            harness.click(at);
+        } else {
+            harness.touch_down(0, at);
+            harness.step();
+            harness.touch_up(0, at);
+        }
     }
 
     // A control below or above the visible part of its scroll view is brought in the way the
@@ -145,7 +152,8 @@ public:
             if (y >= shown.position.y && y <= shown.end().y)
                 return;
             const bool below = y > shown.end().y;
-            const mv::Vec2 middle = shown.center();
+            // At the view's left edge: a finger that lands on a slider moves the slider instead.
+            const mv::Vec2 middle{shown.position.x + 8, shown.center().y};
             if (input == Input::Mouse) {
                 harness.wheel(middle,
                               below ? mv::MouseButton::WheelDown : mv::MouseButton::WheelUp);
@@ -162,6 +170,68 @@ public:
                 harness.step_frames(20);  // the view settles
             }
         }
+    }
+
+    // Sets the named slider to about `value` as the input does: a click or a tap on the track
+    // where the value lies, or the focus moved onto it and the arrow keys. Answers the value
+    // the slider then holds, or -1 when it cannot be reached.
+    double slide(std::string_view name, double value, Input input) {
+        auto* slider = dynamic_cast<mv::HSlider*>(wait_for(name));
+        if (!slider) {
+            ADD_FAILURE() << "no slider " << name;
+            return -1;
+        }
+        if (input == Input::Keyboard) {
+            if (!focus_by_keys(name))
+                return -1;
+            const double unit = slider->step() > 0 ? slider->step() : 0.05;
+            for (int i = 0; i < 40 && std::abs(slider->value() - value) > unit / 2; ++i) {
+                harness.tap_key(slider->value() > value ? mv::Key::Left : mv::Key::Right);
+                harness.step();
+            }
+            return slider->value();
+        }
+        scroll_into_view(*slider, input);
+        const mv::Rect2 r = slider->global_rect();
+        const double share = (value - slider->min_value()) /
+                             std::max(1e-9, slider->max_value() - slider->min_value());
+        const mv::Vec2 at{r.position.x + r.size.x * static_cast<float>(share), r.center().y};
+        point_at(at, input);
+        harness.step_frames(2);
+        return slider->value();
+    }
+
+    // Chooses the entry `entry` of the named drop-down list as the input does: the list opened
+    // by a press and the entry clicked or tapped, or reached with the arrow keys and Enter.
+    bool choose(std::string_view list, std::string_view entry, Input input) {
+        auto* button = dynamic_cast<mv::OptionButton*>(wait_for(list));
+        int index = -1;
+        for (int i = 0; button && i < button->item_count(); ++i)
+            if (button->item_text(i) == entry)
+                index = i;
+        if (index < 0) {
+            ADD_FAILURE() << "no list " << list << " with " << entry;
+            return false;
+        }
+        if (!press(list, input, 2))
+            return false;
+        mv::DropDownPopup* popup = button->popup();
+        if (!popup) {
+            ADD_FAILURE() << "the list " << list << " did not open";
+            return false;
+        }
+        if (input == Input::Keyboard) {
+            for (int i = 0; i < button->item_count() && popup->highlighted() != index; ++i) {
+                harness.tap_key(popup->highlighted() < index ? mv::Key::Down : mv::Key::Up);
+                harness.step();
+            }
+            harness.tap_key(mv::Key::Enter);
+        } else {
+            const mv::Rect2 item = popup->item_rect(index);
+            point_at(popup->global_rect().position + item.center(), input);
+        }
+        harness.step_frames(3);
+        return button->selected() == index;
     }
 
     // Moves the focus with Tab until the named control holds it; where the focus chain ends

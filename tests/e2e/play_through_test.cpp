@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../engine_io/temp_folder.h"
+#include "engine/gui/button.h"
+#include "engine/gui/label.h"
 #include "game_driver.h"
 #include "ui/duel_result_overlay.h"
 #include "ui/opening_jokenpo.h"
@@ -349,40 +352,80 @@ TEST_P(PlayThrough, ThreeEasyWinsTheChallengeALossAndTheCampaignSurvivesARestart
     EXPECT_EQ(game->progress_text(), saved) << "a start on a saved file rewrites nothing";
 }
 
-// Settings changed in the menu by keys alone (a music level, both mutes, reduced motion) are
-// found again by the game started again on the same folder.
-class SettingsRoad : public PlayThrough {};
+// Settings changed in the menu by one kind of input alone (both levels, both mutes, reduced
+// motion and the window mode) are found again by the game started again on the same folder,
+// which opens its window in the chosen mode; and so is full screen chosen again.
+class SettingsRoad : public PlayThrough {
+protected:
+    mv::FakeDisplayServer& display() { return game->harness.display(); }
+    std::string shown(const std::string& name) {
+        auto* c = dynamic_cast<mv::Button*>(game->control(name));
+        return c ? c->text() : "(no " + name + ")";
+    }
+    std::string percent(const std::string& name) {
+        auto* l = dynamic_cast<mv::Label*>(game->control(name));
+        return l ? l->text() : "(no " + name + ")";
+    }
+};
 
 TEST_P(SettingsRoad, SettingsChangedInTheMenuSurviveARestart) {
     start_game();
     game->progress->complete_tutorial();
     ASSERT_NE(reach_menu(), nullptr);
+    EXPECT_EQ(display().window_mode(), mv::WindowMode::Fullscreen) << "full screen at first";
     ASSERT_TRUE(press("AudioSettings", 6));
-    const double level_before = game->audio->music_level;
-    ASSERT_TRUE(game->focus_by_keys("MusicLevel"));
-    for (int i = 0; i < 4; ++i) {
-        game->harness.tap_key(mv::Key::Left);
-        game->harness.step();
-    }
-    EXPECT_LT(game->audio->music_level, level_before) << "the music level went down";
+    const double music = game->slide("MusicLevel", 0.25, input());
+    const double sfx = game->slide("SfxLevel", 0.4, input());
+    EXPECT_NEAR(music, 0.25, 0.051);
+    EXPECT_NEAR(sfx, 0.4, 0.051);
+    EXPECT_DOUBLE_EQ(game->audio->music_level, music);
+    EXPECT_DOUBLE_EQ(game->audio->sfx_level, sfx);
     for (const char* name : {"MuteMusic", "MuteSfx", "ReducedMotion"})
         ASSERT_TRUE(press(name));
     EXPECT_TRUE(game->audio->music_muted);
     EXPECT_TRUE(game->audio->sfx_muted);
     EXPECT_TRUE(game->audio->reduced_motion);
+    ASSERT_TRUE(game->choose("DisplayMode", "Modo janela", input()));
+    EXPECT_FALSE(game->audio->fullscreen);
+    EXPECT_EQ(display().window_mode(), mv::WindowMode::Windowed);
+    // The window takes 1280 x 720, centred in the desktop's usable 1920 x 1040.
+    EXPECT_EQ(display().window_size(), (mv::Vec2{1280, 720}));
+    EXPECT_EQ(display().window_position(), (mv::Vec2{320, 160}));
     game->screenshot(shot("settings_changed"));
-    const double level = game->audio->music_level;
     ASSERT_TRUE(press("CloseAudioSettings", 4));
 
     start_game();
+    EXPECT_EQ(display().window_mode(), mv::WindowMode::Windowed);
+    EXPECT_EQ(display().mode_switches, 0) << "the window opens in its stored mode";
     ASSERT_NE(reach_menu(), nullptr);
-    EXPECT_DOUBLE_EQ(game->audio->music_level, level);
+    EXPECT_DOUBLE_EQ(game->audio->music_level, music);
+    EXPECT_DOUBLE_EQ(game->audio->sfx_level, sfx);
     EXPECT_TRUE(game->audio->music_muted);
     EXPECT_TRUE(game->audio->sfx_muted);
     EXPECT_TRUE(game->audio->reduced_motion);
+    EXPECT_FALSE(game->audio->fullscreen);
+    ASSERT_TRUE(press("AudioSettings", 6));
+    EXPECT_EQ(percent("MusicPercent"), std::to_string(std::lround(music * 100)) + "%");
+    EXPECT_EQ(percent("SfxPercent"), std::to_string(std::lround(sfx * 100)) + "%");
+    EXPECT_EQ(shown("MuteMusic"), "MÚSICA: DESLIGADOS");
+    EXPECT_EQ(shown("MuteSfx"), "EFEITOS: DESLIGADOS");
+    EXPECT_EQ(shown("ReducedMotion"), "MOVIMENTO: REDUZIDO");
+    EXPECT_EQ(shown("DisplayMode"), "Modo janela");
+    game->screenshot(shot("settings_found"));
+    ASSERT_TRUE(game->choose("DisplayMode", "Tela cheia", input()));
+    EXPECT_EQ(display().window_mode(), mv::WindowMode::Fullscreen);
+    ASSERT_TRUE(press("CloseAudioSettings", 4));
+
+    start_game();
+    EXPECT_EQ(display().window_mode(), mv::WindowMode::Fullscreen);
+    EXPECT_EQ(display().mode_switches, 0) << "the window opens in its stored mode";
+    ASSERT_NE(reach_menu(), nullptr);
+    EXPECT_TRUE(game->audio->fullscreen);
+    EXPECT_TRUE(game->audio->reduced_motion) << "the rest stays as chosen";
 }
 
-INSTANTIATE_TEST_SUITE_P(ByInput, SettingsRoad, ::testing::Values(Input::Keyboard),
+INSTANTIATE_TEST_SUITE_P(ByInput, SettingsRoad,
+                         ::testing::Values(Input::Mouse, Input::Keyboard, Input::Touch),
                          [](const auto& info) { return input_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(ByInput, PlayThrough,

@@ -9,6 +9,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/line_edit.h"
 #include "engine/gui/option_button.h"
+#include "engine/gui/scroll_container.h"
 #include "menu_fixture.h"
 #include "ui/duel_screen.h"
 #include "ui/main_menu_play_flow.h"
@@ -382,6 +383,61 @@ TEST_F(MenuTest, SettingsSlidersSwitchesAndDisplayMode) {
     EXPECT_EQ(m->audio_overlay(), nullptr);
     ASSERT_NE(focused(), nullptr);
     EXPECT_EQ(focused()->name(), "AudioSettings");
+}
+
+// At 1280 x 720 the switches lie below the settings' view. The wheel over the content brings
+// them in, and so does a finger on a desktop's touch screen; the drag presses nothing, and a
+// click or a tap then toggles the switch. How to play scrolls by the wheel over its cards alike.
+TEST_F(MenuTest, TheWheelOrAFingerOverTheContentScrollsTheInformationOverlays) {
+    finish_tutorial();
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "finger" : "wheel");
+        open_menu();
+        click("AudioSettings");
+        auto* view = harness.find_as<mv::ScrollContainer>("InformationScroll");
+        mv::Control* reduced = control("ReducedMotion");
+        ASSERT_NE(view, nullptr);
+        const mv::Rect2 shown = view->global_rect();
+        ASSERT_GT(reduced->global_rect().end().y, shown.end().y) << "below the view at first";
+        // Over a section's margin, beside the sliders (a finger on a slider moves the slider).
+        const Vec2 over{shown.position.x + 8, shown.center().y};
+        for (int i = 0; i < 20 && reduced->global_rect().end().y > shown.end().y; ++i) {
+            if (finger) {
+                harness.touch_down(0, over);
+                harness.step();
+                for (int k = 1; k <= 5; ++k) {
+                    harness.touch_move(0, over - Vec2{0, 20.0f * static_cast<float>(k)});
+                    harness.step();
+                }
+                harness.touch_up(0, over - Vec2{0, 100});
+                harness.step_frames(30);
+            } else {
+                harness.wheel(over);
+                harness.step();
+            }
+        }
+        ASSERT_LE(reduced->global_rect().end().y, shown.end().y + 0.5f);
+        EXPECT_FALSE(audio->reduced_motion) << "scrolling toggles nothing";
+        const Vec2 at = reduced->global_rect().center();
+        if (finger) {
+            harness.touch_down(0, at);
+            harness.step();
+            harness.touch_up(0, at);
+        } else {
+            harness.click(at);
+        }
+        harness.step_frames(2);
+        EXPECT_TRUE(audio->reduced_motion);
+        audio->set_reduced_motion(false);
+        click("CloseAudioSettings");
+    }
+    click("Learn");
+    auto* view = harness.find_as<mv::ScrollContainer>("InformationScroll");
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->max_scroll().y, 0.0f);
+    harness.wheel(control("InstructionGrid")->global_rect().center());
+    harness.step();
+    EXPECT_GT(view->v_scroll(), 0.0f);
 }
 
 TEST_F(MenuTest, CreditsLinkTwiceKeepsOneOverlay) {

@@ -250,11 +250,22 @@ TEST_F(MenuInfoScrollTest, AViewHiddenMidDragForgetsTheFinger) {
     EXPECT_EQ(view->v_scroll(), before);
 }
 
-TEST_F(MenuInfoScrollTest, OnlyTouchLayoutsDragScroll) {
+// Off the touch layout (a desktop's touch screen) the view's own drag stays out of the way and
+// the plain scroll view's takes the finger: once, a drag presses nothing, a tap still does.
+TEST_F(MenuInfoScrollTest, ElsewhereAFingerDragsThePlainViewOnce) {
     mv::ProjectSettings::get().mobile_preview = false;
     MenuInfoScroll* view = make_view();
     finger_drag(centre_of(*buttons[1]), {0, -60}, 6);
-    EXPECT_EQ(view->v_scroll(), 0.0f);
+    EXPECT_FALSE(view->is_touch_dragging());
+    EXPECT_EQ(view->tracked_finger(), -1);
+    EXPECT_GT(view->v_scroll(), 0.0f);
+    EXPECT_LE(view->v_scroll(), 60.0f) << "moved once, not by both drags";
+    EXPECT_TRUE(pressed.empty());
+    harness.touch_down(0, centre_of(*buttons[2]));
+    harness.step();
+    harness.touch_up(0, centre_of(*buttons[2]));
+    harness.step();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Item2"}));
 }
 
 TEST_F(MenuInfoScrollTest, KeysScrollWhileFocusedAndTabPassesOn) {

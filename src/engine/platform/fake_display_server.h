@@ -10,9 +10,15 @@ namespace mv {
 // A display with no window, for tests: every setter is remembered and notices are injected.
 class FakeDisplayServer final : public DisplayServer {
 public:
-    FakeDisplayServer() { reset_scale(); }
+    // A window opens in a mode, as a real one is created in its stored mode.
+    explicit FakeDisplayServer(WindowMode opened_in = WindowMode::Windowed) : mode_(opened_in) {
+        reset_scale();
+    }
 
-    void set_window_mode(WindowMode mode) override { mode_ = mode; }
+    void set_window_mode(WindowMode mode) override {
+        mode_switches += mode != mode_ ? 1 : 0;
+        mode_ = mode;
+    }
     WindowMode window_mode() const override { return mode_; }
     void set_window_size(Vec2 size) override;
     Vec2 window_size() const override { return size_; }
@@ -60,6 +66,7 @@ public:
     };
     CursorImage cursor_images[CURSOR_SHAPE_COUNT];
     int frames_presented = 0;
+    int mode_switches = 0;  // changes of the window mode since the window opened
 
 private:
     WindowMode mode_ = WindowMode::Windowed;

@@ -7,7 +7,7 @@
 
 namespace mv {
 
-SceneHarness::SceneHarness(Vec2 window_size) {
+SceneHarness::SceneHarness(Vec2 window_size, WindowMode opened_in) : display_(opened_in) {
     set_clock_override([this] { return clock_usec_; });
     previous_display_ = DisplayServer::get();
     DisplayServer::set(&display_);

@@ -21,7 +21,8 @@ namespace mv {
 // by the test. Everything it replaces is restored when it goes.
 class SceneHarness {
 public:
-    explicit SceneHarness(Vec2 window_size = {1280, 720});
+    explicit SceneHarness(Vec2 window_size = {1280, 720},
+                          WindowMode opened_in = WindowMode::Windowed);
     ~SceneHarness();
     SceneHarness(const SceneHarness&) = delete;
     SceneHarness& operator=(const SceneHarness&) = delete;
