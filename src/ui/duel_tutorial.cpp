@@ -828,9 +828,18 @@ mv::Rect2 face_rect(const MirreCard* face) {
 mv::Rect2 badge_rect(const MirreCard* face, Direction d, bool hidden_too = false) {
     if (!face || !face->is_inside_tree() || (!hidden_too && !face->is_visible_in_tree()))
         return {};
-    const mv::Vec2 c = face->to_global(face->badge_center(d));
+    mv::Vec2 local = face->badge_center(d);
+    float r = std::max(4.0f, 0.067f * face->size().x);
+    // A complete picture carries its own rings, placed on the picture, not on the face.
+    if (face->complete_card_art) {
+        if (!face->portrait || face->portrait->size().y <= 0)
+            return {};
+        local = face->complete_ring_center(d);
+        r = 0.067f * face->complete_art_rect().size.x;
+    }
+    const mv::Vec2 c = face->to_global(local);
     const float scale = face->get_global_transform().x.x;
-    const float r = std::max(4.0f, 0.067f * face->size().x) * (scale > 0 ? scale : 1.0f);
+    r *= scale > 0 ? scale : 1.0f;
     return {c - mv::Vec2{r, r}, {2 * r, 2 * r}};
 }
 

@@ -339,6 +339,48 @@ TEST_F(Tutorial, TheSpotlightMaskIsRenderedOnlyWhenItsHolesMove) {
     EXPECT_EQ(duel->_tutorial_target_mask_specs.front().kind, "card");
 }
 
+// The four badges of step 4 sit where the face draws its numbers: on the frame of a framed card
+// (diamonds), on the picture itself of a card whose art is the whole card (circles).
+TEST_F(Tutorial, TheBadgeHolesSitOnTheFaceOrOnItsCompletePicture) {
+    open_tutorial();
+    press("TutorialContinue");
+    click_card("caipora_passiva");
+    click_cell(4);
+    press("TutorialContinue");
+    ASSERT_EQ(duel->_tutorial_step, 4);
+    for (const char* id : {"caipora_passiva", "caipora_enfurecida"}) {
+        SCOPED_TRACE(id);
+        if (duel->game.board[4]->card_id != id) {
+            duel->game.board[4] = PlacedCard{id, "human", duel->game.catalog.at(id).sides()};
+            duel->_render_game("card_first");
+            harness.step_frames(3);
+        }
+        MirreCard* face = duel->_board_face(4);
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->portrait, nullptr);
+        const bool complete = face->complete_card_art;
+        EXPECT_EQ(complete, std::string_view(id) == "caipora_enfurecida");
+        const std::vector<mv::Rect2> rects = duel->_tutorial_target_rects(4);
+        ASSERT_EQ(rects.size(), 5u);
+        const float scale = face->get_global_transform().x.x;
+        const float radius = complete ? 0.067f * face->complete_art_rect().size.x
+                                      : std::max(4.0f, 0.067f * face->size().x);
+        const Direction sides[] = {Direction::top, Direction::right, Direction::bottom,
+                                   Direction::left};
+        for (int k = 0; k < 4; ++k) {
+            const SpotlightTarget& badge = duel->_tutorial_target_mask_specs[k + 1];
+            EXPECT_EQ(badge.kind, "badge");
+            EXPECT_EQ(badge.circle, complete);
+            EXPECT_EQ(badge.direction, direction_name(sides[k]));
+            const mv::Vec2 centre = face->to_global(complete ? face->complete_ring_center(sides[k])
+                                                             : face->badge_center(sides[k]));
+            EXPECT_NEAR(badge.rect.center().x, centre.x, 0.01f);
+            EXPECT_NEAR(badge.rect.center().y, centre.y, 0.01f);
+            EXPECT_NEAR(badge.rect.size.x, 2 * radius * scale, 0.01f);
+        }
+    }
+}
+
 class TutorialCarry : public Tutorial, public ::testing::WithParamInterface<bool> {};
 
 // At each step that asks for a card, the carried card has its own hole where it is drawn, with
