@@ -1,19 +1,29 @@
 // Memory held by pictures, on the real GL backend (Mesa's software renderer keeps textures in
-// the process, so they show in its RSS):
+// the process, so they show in its resident set):
 //   mv_picture_memory [--keep]
-// Opens and closes each of the four scenario pictures twice as a duel does (load, draw, leave;
-// --keep leaves them cached, as nothing released them before), printing the resident set after
-// each and the peak; then loads and draws every interface picture under assets/ui and prints the
-// bytes of pixels still held on the CPU. Run from the repository root.
-#include <sys/resource.h>
+// Opens and closes each of the four scenario pictures twice as a duel does: the last scenario's
+// picture is released as the next one opens, the picture is loaded and drawn, then the screen
+// goes to one that draws the scenario's small preview, as the game always draws something next
+// (--keep releases nothing, as before release_texture existed). For each opening it prints the
+// highest resident set seen while it opened (a thread samples it), the resident set once closed,
+// and the pictures' own bytes at their highest: the CPU pixels held while the GPU copy is made,
+// plus every GPU copy then alive. Then it loads and draws every interface picture under assets/ui
+// and prints the bytes of pixels still held on the CPU. Run from the repository root.
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/image/image_cache.h"
@@ -25,18 +35,52 @@
 
 namespace {
 
+constexpr double MIB = 1024.0 * 1024.0;
+constexpr mv::Vec2 SCREEN{640, 360};
+
 double rss_mib() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / MIB;
 }
 
-double peak_mib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// The highest resident set since the last take(), sampled every 200 µs on its own thread.
+class PeakSampler {
+public:
+    PeakSampler() : thread_([this] { run(); }) {}
+    ~PeakSampler() {
+        stop_ = true;
+        thread_.join();
+    }
+    double take() {
+        const double now = rss_mib();
+        return std::max(now, peak_.exchange(now));
+    }
+
+private:
+    void run() {
+        while (!stop_) {
+            const double now = rss_mib();
+            double seen = peak_.load();
+            while (now > seen && !peak_.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    std::atomic<double> peak_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Freed memory the allocator keeps instead of giving it back (glibc only).
+double heap_kept_mib() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.fordblks) / MIB;
+#else
+    return 0;
+#endif
 }
 
 class Picture : public mv::Node2D {
@@ -44,26 +88,60 @@ public:
     explicit Picture(mv::TextureRef t) : mv::Node2D("Picture"), texture_(std::move(t)) {}
     void _draw(mv::Canvas& c) override {
         if (texture_)
-            c.draw_texture_rect(texture_, {0, 0, 640, 360});
+            c.draw_texture_rect(texture_, {0, 0, SCREEN.x, SCREEN.y});
     }
+    const mv::TextureRef& texture() const { return texture_; }
 
 private:
     mv::TextureRef texture_;
 };
 
-// One frame with `paths` on screen, then the screen goes.
-void show(mv::OffscreenRenderer& gl, mv::SceneTree& tree, const std::vector<std::string>& paths) {
+std::size_t cpu_bytes(const std::vector<mv::TextureRef>& held) {
+    std::size_t total = mv::ImageCache::global().resident_bytes();
+    for (const auto& t : held)
+        if (t && t->holds_pixels())
+            total += t->image()->byte_size();
+    return total;
+}
+
+struct Opening {
+    double peak_mib = 0;     // resident set at its highest while the picture opened
+    double closed_mib = 0;   // resident set once it closed
+    double pictures_mb = 0;  // pictures' own bytes at their highest
+};
+
+// As the duel does it: the last scenario's picture stays cached while other screens show, and
+// is released (unless `keep`) only when another scenario opens, right before that one loads.
+// Then one frame with `path` on screen, and one of a screen with only `next` (small).
+Opening open_and_close(mv::OffscreenRenderer& gl, mv::SceneTree& tree, PeakSampler& sampler,
+                       const std::string& last, const std::string& path, const std::string& next,
+                       bool keep) {
+    Opening out;
+    sampler.take();
+    if (!keep && !last.empty())
+        mv::release_texture(last);
+    mv::TextureRef picture = mv::load_texture(path);
+    // Decoded: its pixels wait on the CPU beside the GPU copies still alive.
+    const std::size_t cpu_before = cpu_bytes({picture});
+    std::size_t most = cpu_before + gl.backend().texture_bytes();
     auto screen = std::make_unique<mv::Node>("Screen");
-    for (const auto& p : paths)
-        screen->add_child(std::make_unique<Picture>(mv::load_texture(p)));
-    std::printf("  decoded: %.0f MiB\n", rss_mib());
+    screen->add_child(std::make_unique<Picture>(picture));
+    picture.reset();
     tree.change_scene_to_node(std::move(screen));
     tree.step(1.0 / 60);
-    gl.render(tree, {640, 360});
-    std::printf("  on screen: %.0f MiB\n", rss_mib());
-    tree.change_scene_to_node(std::make_unique<mv::Node>("Empty"));
+    gl.render(tree, SCREEN);
+    // The CPU copy lives until its GPU copy is made, so both count at once.
+    most = std::max(most, cpu_before + gl.backend().texture_bytes());
+    out.pictures_mb = static_cast<double>(most) / 1e6;
+
+    auto after = std::make_unique<mv::Node>("Next");
+    after->add_child(std::make_unique<Picture>(mv::load_texture(next)));
+    tree.change_scene_to_node(std::move(after));
     tree.step(1.0 / 60);
-    gl.render(tree, {640, 360});  // the backend lets go of textures nobody holds
+    gl.render(tree, SCREEN);
+    out.peak_mib = sampler.take();
+    out.closed_mib = rss_mib();
+    return out;
 }
 
 }  // namespace
@@ -77,22 +155,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     mv::SceneTree tree;
-    std::printf("start: %.0f MiB\n", rss_mib());
-    for (int round = 0; round < 2; ++round) {
+    PeakSampler sampler;
+    gl->render(tree, SCREEN);
+    const double start = rss_mib();
+    std::printf("start: %.0f MiB resident (after GL start)%s\n", start,
+                keep ? "; pictures kept cached" : "");
+    std::printf("%-10s %5s  %18s  %16s  %22s\n", "scenario", "round", "peak above start",
+                "closed, above", "pictures at most (MB)");
+    double peak = start, pictures = 0;
+    const std::string dir = "assets/current/scenarios/";
+    std::string last;
+    for (int round = 1; round <= 2; ++round) {
         for (int id = 1; id <= 4; ++id) {
-            const std::string path =
-                "assets/current/scenarios/scenario_" + std::to_string(id) + ".png";
-            show(*gl, tree, {path});
-            if (!keep)
-                mv::release_texture(path);
-            gl->render(tree, {640, 360});
-            std::printf("scenario %d closed (round %d): %.0f MiB\n", id, round + 1, rss_mib());
+            const std::string path = dir + "scenario_" + std::to_string(id) + ".png";
+            const Opening o = open_and_close(*gl, tree, sampler, last, path,
+                                             dir + "preview_" + std::to_string(id) + ".png", keep);
+            last = path;
+            std::printf("%-10d %5d  %14.0f MiB  %12.0f MiB  %22.1f\n", id, round,
+                        o.peak_mib - start, o.closed_mib - start, o.pictures_mb);
+            peak = std::max(peak, o.peak_mib);
+            pictures = std::max(pictures, o.pictures_mb);
         }
     }
-    std::printf("peak with the scenarios: %.0f MiB\n", peak_mib());
+    if (!keep)
+        mv::release_texture(last);
+    gl->render(tree, SCREEN);
+    const double end = rss_mib();
+    std::printf(
+        "scenarios: peak %.0f MiB (%.0f above start); end %.0f MiB (%.0f above start); pictures "
+        "at most %.1f MB; heap kept free by the allocator %.1f MiB\n",
+        peak, peak - start, end, end - start, pictures, heap_kept_mib());
 
     std::vector<std::string> interface;
-    std::size_t rgba_bytes = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("assets/ui")) {
         if (entry.path().extension() != ".png")
             continue;
@@ -100,6 +194,7 @@ int main(int argc, char** argv) {
     }
     std::sort(interface.begin(), interface.end());
     std::vector<mv::TextureRef> held;
+    std::size_t rgba_bytes = 0;
     auto screen = std::make_unique<mv::Node>("Interface");
     for (const auto& p : interface) {
         mv::TextureRef t = mv::load_texture(p);
@@ -110,18 +205,20 @@ int main(int argc, char** argv) {
         held.push_back(t);
         screen->add_child(std::make_unique<Picture>(t));
     }
+    const std::size_t cpu_decoded = cpu_bytes(held);
     tree.change_scene_to_node(std::move(screen));
     tree.step(1.0 / 60);
-    gl->render(tree, {640, 360});
-    std::size_t cpu = mv::ImageCache::global().resident_bytes();
-    for (const auto& t : held)
-        if (t->holds_pixels())
-            cpu += t->image()->byte_size();
+    gl->render(tree, SCREEN);
+    const double interface_peak = sampler.take();
     std::printf(
-        "interface pictures (%zu under assets/ui): %.1f MB of pixels on the CPU; as RGBA copies "
-        "%.1f MB\n",
-        held.size(), static_cast<double>(cpu) / 1e6, static_cast<double>(rgba_bytes) / 1e6);
-    std::printf("peak: %.0f MiB\n", peak_mib());
+        "interface pictures (%zu under assets/ui): %.1f MB of pixels decoded before their first "
+        "frame, %.1f MB on the CPU after it, %.1f MB on the GPU; as RGBA copies %.1f MB\n",
+        held.size(), static_cast<double>(cpu_decoded) / 1e6,
+        static_cast<double>(cpu_bytes(held)) / 1e6,
+        static_cast<double>(gl->backend().texture_bytes()) / 1e6,
+        static_cast<double>(rgba_bytes) / 1e6);
+    std::printf("interface pictures: peak %.0f MiB (%.0f above start)\n", interface_peak,
+                interface_peak - start);
     tree.shutdown();
     return 0;
 }

@@ -100,6 +100,7 @@ struct GlesBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t revision = 0;
     int width = 0, height = 0;
+    int bytes_per_pixel = 4;
     std::weak_ptr<Texture> owner;
     ~GpuTexture() {
         if (id)
@@ -290,6 +291,7 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     slot->revision = texture->revision();
     slot->width = img->width();
     slot->height = img->height();
+    slot->bytes_per_pixel = img->bytes_per_pixel();
     texture->uploaded();
     return slot->id;
 }
@@ -563,6 +565,14 @@ Image GlesBackend::read_texture(const TextureRef& target) const {
     if (it == targets_.end() || !it->second->drawn)
         return {};
     return read_fbo(it->second->fbo, it->second->width, it->second->height);
+}
+
+std::size_t GlesBackend::texture_bytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, slot] : textures_)
+        total += static_cast<std::size_t>(slot->width) * static_cast<std::size_t>(slot->height) *
+                 static_cast<std::size_t>(slot->bytes_per_pixel);
+    return total;
 }
 
 void GlesBackend::collect_garbage() {

@@ -45,6 +45,9 @@ public:
     void set_max_texture_size(int size);
     int max_texture_size() const { return max_texture_size_; }
 
+    // Bytes of picture pixels held on the GPU now (render targets and the screen not counted).
+    std::size_t texture_bytes() const;
+
 private:
     GlesBackend() = default;
     struct GpuTexture;
