@@ -115,17 +115,17 @@ private:
 
 std::unique_ptr<DuelAtmosphere> DuelAtmosphere::create(Vec2 /*screen_size*/, bool /*arena*/,
                                                        int scenario_id) {
-    auto made = std::make_unique<DuelAtmosphere>();
-    made->configure_map(scenario_id);
+    // Built straight on its scenario: a default picture decoded first would only be thrown away.
+    auto made = std::make_unique<DuelAtmosphere>(scenario_id);
     made->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
     return made;
 }
 
-DuelAtmosphere::DuelAtmosphere() : mv::Control(NODE_NAME) {
+DuelAtmosphere::DuelAtmosphere(int scenario_id) : mv::Control(NODE_NAME) {
     set_mouse_filter(mv::MouseFilter::Ignore);
     set_texture_filter(mv::TextureFilter::Nearest);
     set_process(true);
-    configure_map(1);
+    configure_map(scenario_id);
 }
 
 DuelAtmosphere::~DuelAtmosphere() = default;
@@ -134,12 +134,19 @@ void DuelAtmosphere::configure_map(int scenario_id) {
     map_id_ = Scenarios::valid_id(scenario_id);
     scenario_ = &Scenarios::definition(map_id_);
     source_sockets_ = Scenarios::sockets(map_id_);
-    // Only one scenario's picture stays in memory: the last one goes once its backdrop does.
+    // Only one scenario's picture stays in memory: the last one (its GPU copy too) goes before
+    // this one decodes, so never two at once.
+    const std::string path = Scenarios::background_path(map_id_);
+    if (picture_ && picture_->source_path() != path) {
+        picture_.reset();
+        if (background_)
+            background_->set_texture(nullptr);
+    }
     static int resident = 0;
     if (resident && resident != map_id_)
         mv::release_texture(Scenarios::background_path(resident));
     resident = map_id_;
-    picture_ = mv::load_texture(Scenarios::background_path(map_id_));
+    picture_ = mv::load_texture(path);
     flame_sheet_ =
         scenario_->fire == "none"
             ? nullptr

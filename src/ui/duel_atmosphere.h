@@ -43,7 +43,7 @@ public:
     static std::unique_ptr<DuelAtmosphere> create(mv::Vec2 screen_size, bool arena,
                                                   int scenario_id);
 
-    DuelAtmosphere();
+    explicit DuelAtmosphere(int scenario_id = 1);
     ~DuelAtmosphere() override;
 
     // Before entering the screen: an id outside the table shows scenario 1.

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/image/image_cache.h"
 #include "engine/render/material.h"
 #include "engine/render/render_target.h"
 #include "engine/scene/canvas_layer.h"
@@ -493,6 +494,45 @@ TEST_F(RenderTest, APathTextureLeavesItsPixelsToTheGpuAndDecodesAgainForReaders)
     release_texture(path);
     EXPECT_NE(load_texture(path), tex) << "a released path loads afresh";
     release_texture(path);
+}
+
+// A screen that leaves one big picture for another releases the first, then loads the second:
+// the first's GPU copy must be gone before the second decodes, yet never while someone still
+// draws it.
+TEST_F(RenderTest, AReleasedPictureLeavesTheGpuBeforeTheNextOneDecodes) {
+    const std::string first = testing_support::output_dir() + "/fixture_release_first.png";
+    const std::string second = testing_support::output_dir() + "/fixture_release_second.png";
+    Image red(8, 8), blue(8, 8);
+    red.fill(kRed);
+    blue.fill(kBlue);
+    ASSERT_TRUE(red.save_png(first));
+    ASSERT_TRUE(blue.save_png(second));
+    release_texture(first);
+    release_texture(second);
+    GlesBackend& backend = gl_->backend();
+    constexpr std::size_t kPicture = 8 * 8 * 4;
+
+    auto* item = add([&](Canvas& c) { c.draw_texture_rect(load_texture(first), {0, 0, 64, 64}); });
+    EXPECT_TRUE(near_color(render(), 32, 32, kRed));
+    const std::size_t shown = backend.texture_bytes();
+    item->queue_free();
+    tree_->step(1.0 / 60);
+    render();
+    EXPECT_EQ(backend.texture_bytes(), shown) << "still cached by path, so still on the GPU";
+
+    release_texture(first);
+    EXPECT_EQ(backend.texture_bytes(), shown - kPicture) << "gone at once, not a frame later";
+    const std::uint64_t decodes = ImageCache::global().decode_count();
+    const TextureRef next = load_texture(second);
+    EXPECT_EQ(ImageCache::global().decode_count(), decodes + 1);
+    EXPECT_EQ(backend.texture_bytes(), shown - kPicture) << "never both at once";
+
+    // Held by a screen that still draws it: released from the cache, it keeps its GPU copy.
+    add([&](Canvas& c) { c.draw_texture_rect(next, {0, 0, 64, 64}); });
+    EXPECT_TRUE(near_color(render(), 32, 32, kBlue));
+    release_texture(second);
+    EXPECT_EQ(backend.texture_bytes(), shown);
+    EXPECT_TRUE(near_color(render(), 32, 32, kBlue));
 }
 
 TEST_F(RenderTest, AOneChannelPictureSamplesAsWhiteWithItsLevelAsAlpha) {

@@ -156,9 +156,22 @@ int main(int argc, char** argv) {
     }
     mv::SceneTree tree;
     PeakSampler sampler;
-    gl->render(tree, SCREEN);
+    {
+        // The renderer's own first-use memory (programs built, the driver's caches) is not the
+        // pictures': a first frame draws a small one before the count starts.
+        mv::Image small(64, 64);
+        small.fill({0.5f, 0.5f, 0.5f, 1});
+        auto warm = std::make_unique<mv::Node>("Warm");
+        warm->add_child(std::make_unique<Picture>(mv::Texture::from_image(std::move(small))));
+        tree.change_scene_to_node(std::move(warm));
+        tree.step(1.0 / 60);
+        gl->render(tree, SCREEN);
+        tree.change_scene_to_node(std::make_unique<mv::Node>("Empty"));
+        tree.step(1.0 / 60);
+        gl->render(tree, SCREEN);
+    }
     const double start = rss_mib();
-    std::printf("start: %.0f MiB resident (after GL start)%s\n", start,
+    std::printf("start: %.0f MiB resident (after the renderer's first frame)%s\n", start,
                 keep ? "; pictures kept cached" : "");
     std::printf("%-10s %5s  %18s  %16s  %22s\n", "scenario", "round", "peak above start",
                 "closed, above", "pictures at most (MB)");

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -86,6 +90,16 @@ std::optional<Image> from_surface(SDL_Surface* surface) {
     return result;
 }
 
+// Decode buffers of big pictures get mappings of their own, given back to the system when freed.
+// glibc otherwise raises its mapping threshold after the first big free, and the decodes after it
+// land in the heap, which keeps their pages for the run.
+void map_big_buffers_apart() {
+#if defined(__GLIBC__)
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1;
+    (void)set;
+#endif
+}
+
 bool has_svg_extension(const std::string& path) {
     return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
@@ -102,6 +116,7 @@ Image::Image(int width, int height, ImageFormat format)
 }
 
 std::optional<Image> Image::load(const std::string& path) {
+    map_big_buffers_apart();
     if (has_svg_extension(path))
         return load_svg(path, 0, 0);
     return from_surface(IMG_Load(path.c_str()));
@@ -110,6 +125,7 @@ std::optional<Image> Image::load(const std::string& path) {
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty())
         return std::nullopt;
+    map_big_buffers_apart();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw)
         return std::nullopt;
@@ -117,6 +133,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> Image::load_svg(const std::string& path, int width, int height) {
+    map_big_buffers_apart();
     std::size_t size = 0;
     void* bytes = SDL_LoadFile(path.c_str(), &size);
     if (!bytes)

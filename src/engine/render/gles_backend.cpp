@@ -96,6 +96,12 @@ GLuint link(const std::string& fragment_code, std::string* error) {
 
 }  // namespace
 
+namespace {
+// The backend whose context is current, as far as we can tell without asking the window system:
+// the last one made or the last one to draw. Only it may free GL objects between frames.
+const GlesBackend* g_current_backend = nullptr;
+}  // namespace
+
 struct GlesBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t revision = 0;
@@ -164,6 +170,13 @@ std::unique_ptr<GlesBackend> GlesBackend::create(std::string* error) {
 }
 
 bool GlesBackend::init(std::string* error) {
+    g_current_backend = this;
+    // A released picture's GPU copy goes when it is released, not a frame later: the screen that
+    // released it is often about to decode the next one.
+    release_listener_ = add_texture_release_listener([this] {
+        if (g_current_backend == this)
+            collect_garbage();
+    });
     set_max_texture_size(INT_MAX);
 #ifdef __EMSCRIPTEN__
     swizzle_supported_ = false;  // WebGL2 has no texture swizzle
@@ -209,6 +222,10 @@ bool GlesBackend::init(std::string* error) {
 }
 
 GlesBackend::~GlesBackend() {
+    if (release_listener_)
+        remove_texture_release_listener(release_listener_);
+    if (g_current_backend == this)
+        g_current_backend = nullptr;
     textures_.clear();
     targets_.clear();
     programs_.clear();
@@ -240,7 +257,7 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     }
     if (slot->revision == texture->revision())
         return slot->id;
-    const std::shared_ptr<const Image> pixels = texture->pixels_for_upload();
+    std::shared_ptr<const Image> pixels = texture->pixels_for_upload();
     if (!pixels || pixels->empty())
         return slot->id;
     const Image* img = pixels.get();
@@ -257,23 +274,32 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         return slot->id;
     }
     // Larger than the driver takes (WebGL2 promises only 2048): a smaller copy, sampled by the
-    // same 0..1 coordinates, so regions in picture pixels still land where they should.
-    Image smaller;
+    // same 0..1 coordinates, so regions in picture pixels still land where they should. One
+    // channel where it can't be sampled as (1, 1, 1, L) goes up as RGBA. Each is made at most
+    // once, and the picture itself goes before its copy is uploaded.
+    Image prepared;
     if (img->width() > max_texture_size_ || img->height() > max_texture_size_) {
         const float scale = static_cast<float>(max_texture_size_) /
                             static_cast<float>(std::max(img->width(), img->height()));
-        smaller = img->resized(std::max(1, static_cast<int>(img->width() * scale)),
-                               std::max(1, static_cast<int>(img->height() * scale)),
-                               ResizeFilter::Bilinear);
-        img = &smaller;
+        prepared = img->resized(std::max(1, static_cast<int>(img->width() * scale)),
+                                std::max(1, static_cast<int>(img->height() * scale)),
+                                ResizeFilter::Bilinear);
+        img = &prepared;
+    }
+    const bool one_channel = img->format() == ImageFormat::L8 && swizzle_supported_;
+    if (img->format() != ImageFormat::Rgba8 && !one_channel) {
+        prepared = img->converted(ImageFormat::Rgba8);
+        img = &prepared;
+    }
+    if (img != pixels.get()) {
+        texture->uploaded();
+        pixels.reset();
     }
     if (!slot->id)
         glGenTextures(1, &slot->id);
     glBindTexture(GL_TEXTURE_2D, slot->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Image expanded;
-    if (img->format() == ImageFormat::L8 && swizzle_supported_) {
-        // One channel on the GPU too, sampled as (1, 1, 1, L) like the expanded form.
+    if (one_channel) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width(), img->height(), 0, GL_RED,
                      GL_UNSIGNED_BYTE, img->data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
@@ -281,10 +307,6 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     } else {
-        if (img->format() != ImageFormat::Rgba8) {
-            expanded = img->converted(ImageFormat::Rgba8);
-            img = &expanded;
-        }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width(), img->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, img->data());
     }
@@ -473,6 +495,7 @@ void GlesBackend::draw(const RenderPass& pass, const RenderOp& op, const Target&
 }
 
 void GlesBackend::render(const RenderFrame& frame) {
+    g_current_backend = this;
     draw_calls_ = 0;
     collect_garbage();
     glBindVertexArray(vao_);

@@ -84,6 +84,7 @@ private:
     std::vector<float> uniform_floats_;
     std::vector<int> uniform_ints_;
     std::size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
+    int release_listener_ = 0;
 };
 
 }  // namespace mv

@@ -1,8 +1,13 @@
 #include "engine/render/texture.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/image/image_cache.h"
 
@@ -102,11 +107,38 @@ TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {
     return texture;
 }
 
+namespace {
+struct ReleaseListener {
+    int id;
+    std::function<void()> free_unheld;
+};
+std::vector<ReleaseListener>& release_listeners() {
+    static std::vector<ReleaseListener> listeners;
+    return listeners;
+}
+}  // namespace
+
+int add_texture_release_listener(std::function<void()> free_unheld) {
+    static int next_id = 1;
+    release_listeners().push_back({next_id, std::move(free_unheld)});
+    return next_id++;
+}
+
+void remove_texture_release_listener(int id) {
+    std::erase_if(release_listeners(), [id](const ReleaseListener& l) { return l.id == id; });
+}
+
 void release_texture(const std::string& path) {
     const std::string sized = path + "@";
     std::erase_if(texture_cache(),
                   [&](const auto& kv) { return kv.first == path || kv.first.starts_with(sized); });
     ImageCache::global().release(path);
+    for (const ReleaseListener& l : release_listeners())
+        l.free_unheld();
+#if defined(__GLIBC__)
+    // Freed pages the allocator would otherwise keep for the run go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 const TextureRef& white_texture() {

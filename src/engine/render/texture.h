@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +90,13 @@ private:
 TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size = std::nullopt);
 // Forgets the texture (every size) and cached pixels of `path`: a screen that leaves big pictures
 // behind calls this so that they go once its own references do. Loading it again decodes again.
+// When nothing else holds the texture, its GPU copy goes at once too (not at the next frame), so
+// a screen that releases one picture and loads the next never holds both. Main thread.
 void release_texture(const std::string& path);
+// For renderers: `free_unheld` is called by release_texture() to free the GPU copies of textures
+// nobody holds any more. The id is for remove_texture_release_listener().
+int add_texture_release_listener(std::function<void()> free_unheld);
+void remove_texture_release_listener(int id);
 // A plain white 1 × 1 texture (with white_uv), used for untextured shapes.
 const TextureRef& white_texture();
 
