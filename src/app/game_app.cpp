@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <utility>
 
 #include "app/page_test_seam.h"
 #include "app/scene_registry.h"
 #include "audio/audio_manager.h"
+#include "audio/sound_preload.h"
 #include "engine/audio/audio_server.h"
+#include "engine/audio/audio_stream_wav.h"
 #include "engine/base/clock.h"
+#include "engine/image/image.h"
+#include "engine/image/image_cache.h"
 #include "engine/platform/platform_info.h"
 #include "engine/platform/sdl_display_server.h"
 #include "engine/platform/web_frame_loop.h"
@@ -22,6 +28,7 @@
 #include "engine/scene/canvas_item.h"
 #include "engine/scene/scene_tree.h"
 #include "ui/game_services.h"
+#include "ui/loading_screen.h"
 
 namespace mirre {
 
@@ -53,6 +60,28 @@ public:
     }
 };
 
+// Work on a thread of its own until joined; where the program has no threads, done at once.
+class Alongside {
+public:
+    explicit Alongside(std::function<void()> work) {
+#ifdef __EMSCRIPTEN__
+        work();
+#else
+        thread_ = std::thread(std::move(work));
+#endif
+    }
+    ~Alongside() {
+        join();
+    }
+    void join() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
 // Seconds per frame of the window's display, for pacing when the swap does not wait for it.
 double display_frame_time(SDL_Window* window) {
     SDL_DisplayMode mode{};
@@ -65,13 +94,16 @@ double display_frame_time(SDL_Window* window) {
 }  // namespace
 
 AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
-                           const std::filesystem::path& data_folder) {
+                           const std::filesystem::path& data_folder,
+                           std::shared_ptr<SoundPreload> sounds) {
     PlayerProgress::Options progress_options;
     progress_options.folder = data_folder;
     install_player_progress(tree, std::move(progress_options));
     AudioManagerHost host;
     if (!data_folder.empty())
         host.settings_path = data_folder / AudioManager::SETTINGS_FILE;
+    if (sounds)
+        host.load_stream = [sounds](const std::string& path) { return sounds->take(path); };
     AudioManager* audio_manager = AudioManager::install(tree, audio, std::move(host));
     if (!audio_manager)
         tree.close_requested.connect([&tree] { tree.quit(); });
@@ -91,9 +123,32 @@ mv::WindowMode opening_window_mode(const std::filesystem::path& data_folder) {
 
 int run_game(const AppOptions& options) {
     std::string error;
+    if (!mv::SdlDisplayServer::prepare(&error)) {
+        std::fprintf(stderr, "THE MIRRE VANTLE cannot open its window: %s\n", error.c_str());
+        return 1;
+    }
+    // Opening the window (and, on X11, SDL's wait for the window manager to make it full screen)
+    // takes longer than anything else before the first frame and leaves this thread idle, so the
+    // sound device, the sounds the audio service loads as it starts and the start-up screen's
+    // pictures are got ready on threads meanwhile. The service still loads its sounds in its own
+    // order before the first screen; it only finds them decoded.
+    mv::AudioStreamWav::prepare_decoding();
+    auto sounds = std::make_shared<SoundPreload>(AudioManager::start_sound_paths(),
+                                                 &AudioManager::load_data_file);
+    Alongside pictures([] {
+        for (const char* path : {LoadingScreen::BACKGROUND, LoadingScreen::BAR})
+            mv::ImageCache::global().preload(path);
+        mv::release_decoder_thread_state();
+    });
+    mv::AudioServer::Options audio_options;
+    audio_options.open_device = !mv::PlatformInfo::is_headless();
+    audio_options.open_in_background = true;
+    auto audio = std::make_unique<mv::AudioServer>(audio_options);
+
     mv::WindowOptions window;
     window.mode = opening_window_mode();
     auto display = mv::SdlDisplayServer::create(window, &error);
+    pictures.join();
     if (!display) {
         std::fprintf(stderr, "THE MIRRE VANTLE cannot open its window: %s\n", error.c_str());
         return 1;
@@ -108,9 +163,6 @@ int run_game(const AppOptions& options) {
     }
     int exit_code = 0;
     {
-        mv::AudioServer::Options audio_options;
-        audio_options.open_device = !mv::PlatformInfo::is_headless();
-        mv::AudioServer audio(audio_options);
         mv::SceneRenderer renderer(*backend);
         backend->set_draw_to_window(true);
         // Uncovered or restored, the window may have lost its pixels: draw the next frame anew.
@@ -124,7 +176,7 @@ int run_game(const AppOptions& options) {
             mv::SceneTree tree;
             tree.set_canvas_size(display->canvas_size());
             tree.set_event_source(display.get());
-            install_game(tree, audio);
+            install_game(tree, *audio, {}, std::move(sounds));
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             set_page_test_tree(&tree);
@@ -185,6 +237,7 @@ int run_game(const AppOptions& options) {
             tree.shutdown();
         }
     }
+    audio.reset();
     backend.reset();  // GL objects go before the context
     mv::DisplayServer::set(nullptr);
     display.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace mv {
@@ -12,6 +13,7 @@ enum class WindowMode;
 namespace mirre {
 
 class AudioManager;
+class SoundPreload;
 
 struct AppOptions {
     int max_frames = 0;         // stop after this many frames (0: run until closed)
@@ -25,9 +27,10 @@ AppOptions parse_app_options(int argc, char** argv);
 // audio and settings service on `audio` (which must outlive the tree), a close request that quits
 // when that service is missing, and every screen registered. With `data_folder` both files live
 // there instead of the user data folder. Returns the audio service, or null when none could be
-// made.
+// made. With `sounds` the audio service takes its start-up sounds from there (decoded ahead).
 AudioManager* install_game(mv::SceneTree& tree, mv::AudioServer& audio,
-                           const std::filesystem::path& data_folder = {});
+                           const std::filesystem::path& data_folder = {},
+                           std::shared_ptr<SoundPreload> sounds = nullptr);
 
 // The mode the game's window is created in: the stored one (full screen unless the settings say
 // otherwise), so that the start never switches it; on mobile systems the system's own. With

@@ -75,13 +75,7 @@ AudioManager::AudioManager(AudioManagerHost host) : mv::Node(SERVICE_NAME), _hos
         _host.quit = [tree = _host.tree] { tree->quit(); };
     }
     if (!_host.load_stream) {
-        _host.load_stream = [](const std::string& path) {
-            auto load = mv::load_audio_file(mv::resource_path(path).string());
-            if (load) {
-                load.stream->set_path(path);  // named as the game names it
-            }
-            return load;
-        };
+        _host.load_stream = &AudioManager::load_data_file;
     }
     if (!_host.file_exists) {
         _host.file_exists = [](const std::string& path) { return mv::exists(path); };
@@ -142,6 +136,30 @@ AudioManager* AudioManager::install(mv::SceneTree& tree, mv::AudioServer& server
     host.tree = &tree;
     return static_cast<AudioManager*>(
         tree.add_service(SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+}
+
+mv::AudioLoad<mv::AudioStream> AudioManager::load_data_file(const std::string& path) {
+    auto load = mv::load_audio_file(mv::resource_path(path).string());
+    if (load) {
+        load.stream->set_path(path);  // named as the game names it
+    }
+    return load;
+}
+
+std::vector<std::string> AudioManager::start_sound_paths() {
+    std::vector<std::string> paths;
+    for (std::string_view cue : CUES) {
+        paths.push_back(cue_path(cue));
+    }
+    for (const CueVariantPaths& entry : CUE_VARIANT_PATHS) {
+        for (std::string_view path : entry.paths) {
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+                paths.emplace_back(path);
+            }
+        }
+    }
+    paths.emplace_back(MUSIC_PATH);
+    return paths;
 }
 
 AudioManager* AudioManager::get() {

@@ -73,6 +73,12 @@ public:
                                  AudioManagerHost host = {});
     // The service of the current tree (null before install).
     static AudioManager* get();
+    // A sound data file by its program path, found below the resource root (the default
+    // load_stream).
+    static mv::AudioLoad<mv::AudioStream> load_data_file(const std::string& path);
+    // The sound files the service loads as it starts, in its order: each cue's own file, the
+    // further variant takes, then the menu track.
+    static std::vector<std::string> start_sound_paths();
     // Whether the settings file (default: the one in the user data folder) asks for full screen,
     // read before the window exists so that it opens in that mode (true without a readable file).
     static bool stored_fullscreen(const std::filesystem::path& settings_path = {});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -24,8 +25,8 @@
 
 namespace mirre::testing_audio {
 
-// A service on a silent mixer, the fake display server, a manual clock, a temporary settings file and
-// one-second sounds for whichever data files the test says exist.
+// A service on a silent mixer, the fake display server, a manual clock, a temporary settings file
+// and one-second sounds for whichever data files the test says exist.
 class AudioManagerTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -61,9 +62,7 @@ public:
 
     std::filesystem::path settings_path() const { return dir_ / AudioManager::SETTINGS_FILE; }
 
-    void write_settings(const std::string& text) {
-        std::ofstream(settings_path()) << text;
-    }
+    void write_settings(const std::string& text) { std::ofstream(settings_path()) << text; }
 
     std::string read_settings() const {
         std::ifstream in(settings_path());
@@ -84,8 +83,11 @@ public:
         if (count_quits) {
             host.quit = [this] { ++quits; };
         }
-        service = static_cast<AudioManager*>(
-            tree.add_service(AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
+        if (adjust_host) {
+            adjust_host(host);
+        }
+        service = static_cast<AudioManager*>(tree.add_service(
+            AudioManager::SERVICE_NAME, std::make_unique<AudioManager>(std::move(host))));
         return *service;
     }
 
@@ -96,7 +98,8 @@ public:
             if (!files.count(path) || unloadable.count(path)) {
                 return {nullptr, path + ": missing"};
             }
-            auto stream = mv::AudioStreamWav::from_frames(std::vector<float>(2 * sound_rate, 0.25f), sound_rate);
+            auto stream = mv::AudioStreamWav::from_frames(std::vector<float>(2 * sound_rate, 0.25f),
+                                                          sound_rate);
             stream->set_path(path);
             return {stream, {}};
         };
@@ -162,6 +165,7 @@ public:
     std::map<std::string, int> loads;
     bool count_quits = true;
     bool shipped_files = false;  // the game's own sound files instead of made-up ones
+    std::function<void(AudioManagerHost&)> adjust_host;  // the last word on the host
     int quits = 0;
     int settings_writes = 0;
     mv::SceneTree tree;  // after the mixer: its service must go first

@@ -255,6 +255,22 @@ TEST_F(SdlDisplay, WindowGeometryCursorAndCloseRequest) {
     EXPECT_FALSE(display_->quit_requested());
 }
 
+// Video started ahead of the window (so that other threads may use SDL while it opens) is
+// started once, and goes with the window.
+TEST(SdlDisplayPrepare, VideoStartedAheadGoesWithTheWindow) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    if (!SdlDisplayServer::prepare(&error))
+        GTEST_SKIP() << "no offscreen SDL video here: " << error;
+    EXPECT_TRUE(SdlDisplayServer::prepare(&error));
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_VIDEO));
+    auto display = SdlDisplayServer::create(small_window(), &error);
+    ASSERT_TRUE(display) << error;
+    testing_support::pin_gl_driver_modules();
+    display.reset();
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+}
+
 // SDL keeps its error text in thread storage that only this frees.
 struct SdlThreadStorage : ::testing::Environment {
     void TearDown() override { SDL_TLSCleanup(); }

@@ -1,10 +1,12 @@
 // The floor for the game's start-up and frame loop: an SDL2 window with an OpenGL ES 3.0 context
 // that clears, draws one textured quad and swaps, paced to the display like the game, and
 // reports its first frame the way the game does (MV_FRAME_REPORT). Ends on a close request.
+// With --fullscreen it opens full screen, as the game does by default.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/platform/web_frame_report.h"
@@ -35,7 +37,8 @@ void main() { colour = texture(picture, uv); })";
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const bool fullscreen = argc > 1 && std::strcmp(argv[1], "--fullscreen") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
         return 1;
@@ -45,7 +48,8 @@ int main(int, char**) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_Window* window =
         SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "bare window: %s\n", SDL_GetError());

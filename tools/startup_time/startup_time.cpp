@@ -1,9 +1,12 @@
 // Time from exec to the first drawn frame of a program that reports it through MV_FRAME_REPORT
 // (the game, or the bare window beside it as the floor):
-//   mv_startup_time [--runs N] -- PROGRAM [ARGS...]
+//   mv_startup_time [--runs N] [--floor "FLOOR [ARGS...]"] [--keep-home] -- PROGRAM [ARGS...]
 // Each run starts the program in a fresh temporary home (its settings and progress land there),
 // waits for the report file to appear, then ends the program; prints the fastest, median and
-// slowest run in milliseconds.
+// slowest run in milliseconds. With --floor, the floor program runs before the program in every
+// round, so both meet the same machine load, and the ratio of the medians is printed too. With
+// --keep-home, each program keeps its home from run to run: the first run is a first start, the
+// others find the files it left (a returning player).
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,15 +26,19 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mv_startup_time [--runs N] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: mv_startup_time [--runs N] [--floor \"FLOOR [ARGS...]\"] [--keep-home] "
+                 "-- PROGRAM [ARGS...]\n");
     return 2;
 }
 
 // Milliseconds from exec to the report, or a negative number when the program never drew.
-double one_run(char** command, const std::filesystem::path& home) {
-    std::filesystem::remove_all(home);
+double one_run(char* const* command, const std::filesystem::path& home, bool keep_home) {
+    if (!keep_home)
+        std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const std::string report = (home / "first_frame.json").string();
+    std::filesystem::remove(report);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0)
@@ -62,14 +70,47 @@ double one_run(char** command, const std::filesystem::path& home) {
     return ms;
 }
 
+struct Program {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    std::vector<double> times;
+
+    void finish_argv() {
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+    }
+    double median() const {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    void print() const {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf(
+            "%s: first frame after %.1f ms (fastest), %.1f ms (median), %.1f ms (slowest) of %zu "
+            "runs\n",
+            words[0].c_str(), sorted.front(), median(), sorted.back(), sorted.size());
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 10;
+    bool keep_home = false;
+    Program base, program;
     int i = 1;
     for (; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--floor") && i + 1 < argc) {
+            std::istringstream words(argv[++i]);
+            for (std::string word; words >> word;)
+                base.words.push_back(word);
+        } else if (!std::strcmp(argv[i], "--keep-home")) {
+            keep_home = true;
         } else if (!std::strcmp(argv[i], "--")) {
             ++i;
             break;
@@ -79,26 +120,34 @@ int main(int argc, char** argv) {
     }
     if (i >= argc)
         return usage();
-    char** command = argv + i;
+    program.words.assign(argv + i, argv + argc);
+    program.finish_argv();
+    base.finish_argv();
+    std::vector<Program*> programs;
+    if (!base.words.empty())
+        programs.push_back(&base);
+    programs.push_back(&program);
+
     char folder[] = "/tmp/mv_startup_time_XXXXXX";
     if (!mkdtemp(folder))
         return 1;
-    const std::filesystem::path home = std::filesystem::path(folder) / "home";
-
-    std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        const double ms = one_run(command, home);
-        if (ms < 0) {
-            std::fprintf(stderr, "%s drew no frame\n", command[0]);
-            std::filesystem::remove_all(folder);
-            return 1;
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const std::filesystem::path home =
+                std::filesystem::path(folder) / ("home" + std::to_string(p));
+            const double ms = one_run(programs[p]->argv.data(), home, keep_home);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s drew no frame\n", programs[p]->words[0].c_str());
+                std::filesystem::remove_all(folder);
+                return 1;
+            }
+            programs[p]->times.push_back(ms);
         }
-        times.push_back(ms);
     }
     std::filesystem::remove_all(folder);
-    std::sort(times.begin(), times.end());
-    std::printf(
-        "%s: first frame after %.1f ms (fastest), %.1f ms (median), %.1f ms (slowest) of %d runs\n",
-        command[0], times.front(), times[times.size() / 2], times.back(), runs);
+    for (const Program* p : programs)
+        p->print();
+    if (!base.words.empty())
+        std::printf("ratio of the medians: %.2f\n", program.median() / base.median());
     return 0;
 }

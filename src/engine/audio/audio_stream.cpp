@@ -1,5 +1,7 @@
 #include "engine/audio/audio_stream.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,10 @@ AudioLoad<AudioStream> load_audio_file(const std::string& path) {
         return finish(AudioStreamOgg::load_memory(std::move(bytes)));
     }
     return finish(AudioStreamWav::load_memory(bytes));
+}
+
+void release_audio_thread_state() {
+    SDL_TLSCleanup();
 }
 
 }  // namespace mv

@@ -48,4 +48,8 @@ struct AudioLoad {
 // Loads a WAV or Ogg Vorbis file, chosen by its leading bytes rather than its name.
 AudioLoad<AudioStream> load_audio_file(const std::string& path);
 
+// Frees what SDL keeps for the calling thread (its error text, which nothing else frees): a
+// thread of ours that loaded sounds or opened a device calls it before it ends.
+void release_audio_thread_state();
+
 }  // namespace mv

@@ -137,6 +137,10 @@ AudioLoad<AudioStreamWav> AudioStreamWav::load_file(const std::string& path) {
     return load;
 }
 
+void AudioStreamWav::prepare_decoding() {
+    set_wav_hints_once();
+}
+
 AudioLoad<AudioStreamWav> AudioStreamWav::load_memory(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return {nullptr, "empty file"};

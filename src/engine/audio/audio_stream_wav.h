@@ -21,6 +21,10 @@ public:
 
     static AudioLoad<AudioStreamWav> load_file(const std::string& path);
     static AudioLoad<AudioStreamWav> load_memory(std::span<const std::uint8_t> bytes);
+    // Settles the SDL hints that decoding reads. The first decode does it by itself; a program
+    // that decodes on other threads calls it first on its main thread, since SDL's hints are not
+    // safe to set while another thread reads them.
+    static void prepare_decoding();
     // Builds a stream from interleaved stereo samples (synthesised sounds, tests).
     static std::shared_ptr<AudioStreamWav> from_frames(std::vector<float> stereo, int sample_rate);
 

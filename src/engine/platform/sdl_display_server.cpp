@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/image/image.h"
+#include "engine/platform/x11_window.h"
 
 namespace mv {
 namespace {
@@ -33,7 +34,29 @@ SDL_SystemCursor system_cursor_for(CursorShape shape) {
     return SDL_SYSTEM_CURSOR_ARROW;
 }
 
+// Video started by prepare() for the next window, which then owns it.
+bool g_video_prepared = false;
+
 }  // namespace
+
+bool SdlDisplayServer::prepare(std::string* error) {
+    if (g_video_prepared)
+        return true;
+    // The close button must only ask; the game decides when to quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Android's back button arrives as a key (the cancel action) instead of closing the game.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    g_video_prepared = true;
+    return true;
+}
 
 std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& options,
                                                            std::string* error) {
@@ -42,15 +65,9 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
             *error = std::string(what) + ": " + SDL_GetError();
         return nullptr;
     };
-    // The close button must only ask; the game decides when to quit.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Android's back button arrives as a key (the cancel action) instead of closing the game.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail("SDL video");
+    if (!prepare(error))
+        return nullptr;
+    g_video_prepared = false;  // the server's destructor quits it
 
     std::unique_ptr<SdlDisplayServer> server(new SdlDisplayServer());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -94,8 +111,10 @@ SdlDisplayServer::~SdlDisplayServer() {
             SDL_FreeCursor(c);
     if (gl_context_)
         SDL_GL_DeleteContext(gl_context_);
-    if (window_)
+    if (window_) {
+        unmap_full_screen_x11_window(window_);
         SDL_DestroyWindow(window_);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -31,6 +31,10 @@ public:
     // Null when SDL's video or the GL context cannot be had; `error` says why.
     static std::unique_ptr<SdlDisplayServer> create(const WindowOptions& options,
                                                     std::string* error);
+    // Settles SDL's hints and starts its video, which create() does too when it was not done. A
+    // program that has other threads use SDL while its window opens (a sound device, decoding)
+    // calls this first, since SDL sets neither safely while another thread uses it.
+    static bool prepare(std::string* error);
     ~SdlDisplayServer() override;
 
     void set_window_mode(WindowMode mode) override;
