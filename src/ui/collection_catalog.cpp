@@ -21,6 +21,7 @@
 #include "engine/gui/texture_rect.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
 #include "ui/card_art_table.h"
 #include "ui/card_inspection_content.h"
 #include "ui/catalog_scroll_style.h"
@@ -76,6 +77,32 @@ std::string back_caption(const std::string& title, bool equipped, bool owned) {
     if (!owned)
         return title + " · BLOQUEADO";
     return title;
+}
+
+mv::Label* caption_of(mv::Button* button) {
+    return button ? button->find_child_as<mv::Label>(ModeFrameButton::CAPTION_NAME) : nullptr;
+}
+
+// One caption size for the toolbar's buttons: the largest, down to 12, at which every caption
+// fits its button; below that the captions are cut short.
+void fit_captions(std::initializer_list<mv::Button*> buttons) {
+    int size = 20;
+    for (; size > 12; --size) {
+        bool fits = true;
+        for (mv::Button* b : buttons) {
+            mv::Label* caption = caption_of(b);
+            if (!caption)
+                continue;
+            caption->set_font_size(size);
+            const mv::FontRef font = caption->font();
+            fits = fits && (!font || font->string_width(caption->text()) <= b->size().x - 12);
+        }
+        if (fits)
+            return;
+    }
+    for (mv::Button* b : buttons)
+        if (mv::Label* caption = caption_of(b))
+            caption->set_font_size(size);
 }
 
 mv::MaterialRef glow_material(mv::TextureRef silhouette, mv::Vec2 size) {
@@ -766,6 +793,7 @@ void CollectionCatalog::_build() {
     scroll->set_offset(mv::Side::Right, -18);
     scroll->set_offset(mv::Side::Bottom, -24);
     stacked_toolbar_ = toolbar_stacked();
+    compact_toolbar_ = toolbar_compact();
     scroll->set_offset(mv::Side::Top, stacked_toolbar_ ? 136 : 88);
     scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
     scroll->set_vertical_scroll_mode(mv::ScrollContainer::ScrollMode::AlwaysShow);
@@ -801,20 +829,26 @@ void CollectionCatalog::_build() {
     if (editing())
         _refresh_slots();
     root->resized.connect(this, [this] {
-        if (toolbar_stacked() != stacked_toolbar_ || sidebar_width() != built_sidebar_width_)
+        if (toolbar_stacked() != stacked_toolbar_ || toolbar_compact() != compact_toolbar_ ||
+            sidebar_width() != built_sidebar_width_)
             _queue_rebuild();
         else
             _queue_refresh();
     });
 }
 
+float CollectionCatalog::body_width() const {
+    const mv::Control* r = root_.get();
+    return (r ? r->size().x : size().x) - sidebar_width();
+}
+
 bool CollectionCatalog::toolbar_stacked() const {
     // Search and close move to a second row where one row would run past the body's edge.
-    if (UI::touch_layout())
-        return true;
-    const mv::Control* r = root_.get();
-    const float width = r ? r->size().x : size().x;
-    return width - sidebar_width() < ONE_ROW_TOOLBAR_WIDTH;
+    return UI::touch_layout() || body_width() < ONE_ROW_TOOLBAR_WIDTH;
+}
+
+bool CollectionCatalog::toolbar_compact() const {
+    return body_width() < FULL_SIZE_TOOLBAR_WIDTH;
 }
 
 float CollectionCatalog::sidebar_width() const {
@@ -826,8 +860,11 @@ float CollectionCatalog::sidebar_width() const {
     const float width = r ? r->size().x : size().x;
     // Room for one column of cards beside it: the card, the grid's insets and its bar.
     const float body = 180 + 24 + 18 + 12 + 20 + 16;
-    return std::clamp(std::floor(width - body), static_cast<float>(NARROWEST_SIDEBAR),
-                      static_cast<float>(SIDEBAR_WIDTH));
+    // On the narrowest windows the sidebar gives way further, so the toolbar keeps its close
+    // button and a search field beside it.
+    const float least =
+        std::clamp(std::floor(width - NARROWEST_BODY), 0.0f, static_cast<float>(NARROWEST_SIDEBAR));
+    return std::clamp(std::floor(width - body), least, static_cast<float>(SIDEBAR_WIDTH));
 }
 
 void CollectionCatalog::_queue_rebuild() {
@@ -852,6 +889,7 @@ void CollectionCatalog::_queue_rebuild() {
         grid_ = nullptr;
         strip_ = nullptr;
         name_ = search_ = nullptr;
+        filter_ = regions_ = nullptr;
         _build();
         if (auto* again = focused.empty()
                               ? nullptr
@@ -873,22 +911,35 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     bar->set_mouse_filter(mv::MouseFilter::Stop);
     _art(*bar, mv::load_texture(TOOLBAR_ART));
 
+    // Too narrow for the buttons at their full size (a small window, beside the editor's
+    // sidebar or the menu's mode column): tighter insets, and the two buttons share the row
+    // with smaller captions, cut short only when even those do not fit.
+    const bool compact = compact_toolbar_;
+    const float left_inset = compact ? 4 : 24;
+    const float right_inset = compact ? 4 : 20;
+    const int gap = compact ? 6 : 12;
     auto inset = std::make_unique<mv::MarginContainer>("ToolbarRowInset");
     inset->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-    inset->set_margin(mv::Side::Left, 24);
-    inset->set_margin(mv::Side::Right, 20);
+    inset->set_margin(mv::Side::Left, left_inset);
+    inset->set_margin(mv::Side::Right, right_inset);
     inset->set_margin(mv::Side::Top, 14);
     inset->set_margin(mv::Side::Bottom, stacked_toolbar_ ? 68 : 14);
     // The rows span the whole bar and lie over each other: only their buttons and the field
     // take the pointer, or the first row would catch every press meant for the second.
     inset->set_mouse_filter(mv::MouseFilter::Ignore);
     auto row = std::make_unique<mv::HBoxContainer>("ToolbarRow");
-    row->set_separation(12);
+    row->set_separation(gap);
     row->set_mouse_filter(mv::MouseFilter::Ignore);
 
-    const auto sized = [touch](mv::Button& b, mv::Vec2 min) {
-        b.set_custom_minimum_size({min.x, touch ? 50.0f : min.y});
+    const auto sized = [touch, compact](mv::Button& b, mv::Vec2 min) {
+        b.set_custom_minimum_size({compact ? 0.0f : min.x, touch ? 50.0f : min.y});
         b.set_v_size_flags(mv::SIZE_SHRINK_CENTER);
+        if (!compact)
+            return;
+        b.set_h_size_flags(mv::SIZE_EXPAND_FILL);
+        b.set_stretch_ratio(min.x);
+        if (mv::Label* caption = caption_of(&b))
+            caption->set_overrun(mv::TextOverrun::Ellipsis);
     };
     auto filter =
         _action(captions[static_cast<std::size_t>(_filter_index)], [this] { _cycle_filter(); });
@@ -901,13 +952,18 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     });
     regions->set_name("CatalogRegions");
     sized(*regions, {180, 44});
-    row->add_child(std::move(regions));
-    row->add_spacer();
+    regions_ = row->add_child(std::move(regions));
+    if (compact) {
+        for (mv::Button* b : {filter_, regions_})
+            b->resized.connect(b, [this] { fit_captions({filter_, regions_}); });
+    }
+    if (!compact)
+        row->add_spacer();
 
     auto search = std::make_unique<mv::LineEdit>("CatalogSearch");
     search->set_placeholder("Pesquisar...");
     search->set_right_icon(mv::load_texture(SEARCH_ICON));
-    search->set_custom_minimum_size({155, 40});
+    search->set_custom_minimum_size({compact ? 0.0f : 155.0f, 40});
     search->set_font_path(CATALOG_FONT);
     _style_field(*search);
     search->set_focus_mode(mv::FocusMode::All);
@@ -923,13 +979,13 @@ void CollectionCatalog::_build_toolbar(mv::Control& body) {
     if (stacked_toolbar_) {
         auto second = std::make_unique<mv::MarginContainer>("ToolbarSecondRow");
         second->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-        second->set_margin(mv::Side::Left, 24);
-        second->set_margin(mv::Side::Right, 20);
+        second->set_margin(mv::Side::Left, left_inset);
+        second->set_margin(mv::Side::Right, right_inset);
         second->set_margin(mv::Side::Top, 70);
         second->set_margin(mv::Side::Bottom, 8);
         second->set_mouse_filter(mv::MouseFilter::Ignore);
         auto line = std::make_unique<mv::HBoxContainer>("ToolbarSearchRow");
-        line->set_separation(12);
+        line->set_separation(gap);
         line->set_mouse_filter(mv::MouseFilter::Ignore);
         search->set_h_size_flags(mv::SIZE_EXPAND_FILL);
         search_ = line->add_child(std::move(search));
@@ -951,6 +1007,8 @@ void CollectionCatalog::_cycle_filter() {
     if (filter_) {
         if (auto* caption = filter_->find_child_as<mv::Label>("ModeCaption"))
             caption->set_text(captions[static_cast<std::size_t>(_filter_index)]);
+        if (compact_toolbar_)
+            fit_captions({filter_, regions_});
     }
     _refresh_catalog();
 }

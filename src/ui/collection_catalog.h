@@ -157,10 +157,18 @@ public:
     static constexpr int SIDEBAR_WIDTH = 292;
     // Below this the sidebar gives way, so that a window too narrow for both still shows cards.
     static constexpr int NARROWEST_SIDEBAR = 150;
+    // The least body a compact toolbar needs: its insets, the close button and a search field.
+    static constexpr float NARROWEST_BODY = 110;
     static constexpr int GRID_H_SEPARATION = 10;
     static constexpr const char* NEW_DECK_NAME = "Novo deck";
     // The body width that holds the toolbar's controls on one row.
     static constexpr float ONE_ROW_TOOLBAR_WIDTH = 640;
+    // The body width that holds the filter and regions buttons at their full size (with the
+    // row's insets); below it they share the row with smaller captions.
+    static constexpr float FULL_SIZE_TOOLBAR_WIDTH = 24 + 140 + 12 + 180 + 20;
+    // The least width an embedded catalogue is given: one column of cards with the grid's
+    // insets and bar, and a toolbar that still reads.
+    static constexpr float NARROWEST_EMBEDDED = 240;
 
     CollectionCatalog();
     ~CollectionCatalog() override;
@@ -239,6 +247,9 @@ private:
     void _queue_refresh();
     void _queue_rebuild();
     bool toolbar_stacked() const;
+    bool toolbar_compact() const;
+    // The root's width less the editor's sidebar.
+    float body_width() const;
     // The editor's sidebar width for the root's width; 0 outside the editor.
     float sidebar_width() const;
     void _build_card_cells(mv::Vec2 size);
@@ -269,6 +280,7 @@ private:
     mv::CanvasLayer* own_layer_ = nullptr;
     mv::Control* body_ = nullptr;
     mv::Button* filter_ = nullptr;
+    mv::Button* regions_ = nullptr;
     mv::LineEdit* search_ = nullptr;
     mv::LineEdit* name_ = nullptr;
     mv::ScrollContainer* grid_scroll_ = nullptr;
@@ -287,6 +299,7 @@ private:
     bool refresh_queued_ = false;
     bool rebuild_queued_ = false;
     bool stacked_toolbar_ = false;
+    bool compact_toolbar_ = false;
     float built_sidebar_width_ = 0;
     std::uint64_t fly_generation_ = 0;
     std::shared_ptr<mv::Tween> drop_in_;

@@ -1,5 +1,7 @@
 #include "ui/collection_flow.h"
 
+#include <algorithm>
+
 #include "core/player_progress.h"
 #include "engine/gui/box_container.h"
 #include "engine/gui/gui_system.h"
@@ -25,6 +27,8 @@ constexpr const char* BACKS_MODES_ART = "assets/ui/collection/backs_modes.png";
 constexpr const char* DETAIL_ART = "assets/ui/collection/collection_detail.png";
 constexpr const char* TRASH_ICON = "assets/ui/collection/trash.svg";
 constexpr const char* DELETE_BOX_ART = "assets/ui/collection/incomplete_notice.png";
+// The play flow draws its mode column at this order.
+constexpr int COLUMN_Z = 3;
 
 const char* column_art(const std::string& mode) {
     if (mode == "ai")
@@ -229,14 +233,25 @@ void CollectionFlow::_open_catalog(const std::string& kind, const std::string& d
     if (!editor) {
         // Beside the mode column, which starts where the menu's sidebar ends.
         float left = 270;
+        float sidebar_end = 0;
         if (tree() && tree()->current_scene()) {
             if (auto* sidebar = dynamic_cast<mv::Control*>(
                     tree()->current_scene()->find_child("MenuSidebar"))) {
                 const mv::Rect2 r = sidebar->global_rect();
                 left = r.position.x + 0.81f * r.size.x - 3;
+                sidebar_end = r.end().x;
             }
         }
-        open->set_offset(mv::Side::Left, left + _modes_width() - global_position().x);
+        const float origin = global_position().x;
+        float at = left + _modes_width() - origin;
+        // A small window leaves too little room beside the column: the catalogue then lies
+        // over the column, as far as it needs, though never under the sidebar.
+        const float room = size().x > 0 ? size().x : (tree() ? tree()->canvas_size().x : 0);
+        if (room - at < CollectionCatalog::NARROWEST_EMBEDDED) {
+            at = std::max(sidebar_end - origin, room - CollectionCatalog::NARROWEST_EMBEDDED);
+            open->set_z_index(COLUMN_Z + 1);
+        }
+        open->set_offset(mv::Side::Left, at);
     }
     add_child(std::move(made));
     if (!editor) {

@@ -4,6 +4,7 @@
 
 #include "../ui_main_menu/menu_fixture.h"
 #include "engine/gui/line_edit.h"
+#include "engine/gui/scroll_container.h"
 #include "ui/collection_flow.h"
 
 namespace mirre {
@@ -13,6 +14,30 @@ using testing_menu::MenuTest;
 
 class MenuCollectionTest : public MenuTest {
 protected:
+    // The catalogue's toolbar controls lie inside the window, clear of the sidebar beside it
+    // (the menu's, or the editor's own) and of one another, none squeezed to nothing.
+    void expect_toolbar_inside(const CollectionCatalog& catalog) {
+        const mv::Vec2 window = harness.tree().canvas_size();
+        const char* beside = catalog.embedded ? "MenuSidebar" : "EditorSidebar";
+        const float floor = control(beside)->global_rect().end().x;
+        std::vector<mv::Rect2> placed;
+        for (const char* name :
+             {"CatalogFilter", "CatalogRegions", "CatalogSearch", "CatalogClose"}) {
+            SCOPED_TRACE(name);
+            auto* c = dynamic_cast<mv::Control*>(catalog.root()->find_child(name));
+            ASSERT_NE(c, nullptr);
+            const mv::Rect2 r = c->global_rect();
+            EXPECT_GE(r.size.x, 30.0f);
+            EXPECT_GE(r.position.x, floor - 0.5f);
+            EXPECT_LE(r.end().x, window.x + 0.5f);
+            EXPECT_GE(r.position.y, 0.0f);
+            EXPECT_LE(r.end().y, window.y + 0.5f);
+            for (const mv::Rect2& other : placed)
+                EXPECT_FALSE(r.grow(-0.5f).intersects(other));
+            placed.push_back(r);
+        }
+    }
+
     CollectionFlow* collection() {
         return harness.find_as<CollectionFlow>("CollectionFlowOverlay");
     }
@@ -110,6 +135,36 @@ TEST_F(MenuCollectionTest, KeysOpenTheCollectionAndTabGoesRoundIt) {
         }
         for (const std::string& name : {std::string("Mode_story"), std::string("NewDeck"), deck})
             EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
+    }
+}
+
+// On the smallest windows the catalogues (over the mode column where there is no room beside
+// it) and the editor keep their whole toolbar in sight, and its × still closes them.
+TEST_F(MenuCollectionTest, ToolbarFitsTheSmallestWindows) {
+    finish_tutorial();
+    open_menu();
+    for (const mv::Vec2 size : {mv::Vec2{320, 240}, mv::Vec2{240, 320}, mv::Vec2{640, 480}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        resize(size, 40);
+        // The sidebar scrolls on a window this low.
+        for (mv::Node* n = control("Decks")->parent(); n; n = n->parent())
+            if (auto* view = dynamic_cast<mv::ScrollContainer*>(n))
+                view->ensure_control_visible(control("Decks"));
+        harness.step();
+        click("Decks", 10);
+        ASSERT_NE(collection(), nullptr);
+        for (const char* open : {"Mode_ai", "Mode_challenges", "NewDeck"}) {
+            SCOPED_TRACE(open);
+            if (std::string(open) == "NewDeck")
+                click("Mode_story", 30);
+            click(open, 30);
+            CollectionCatalog* catalog = collection()->catalog();
+            ASSERT_NE(catalog, nullptr);
+            expect_toolbar_inside(*catalog);
+            click("CatalogClose", 30);
+            EXPECT_EQ(collection()->catalog(), nullptr) << "× closes it";
+        }
+        press_escape(10);
     }
 }
 
