@@ -30,20 +30,29 @@ std::u32string code_points(std::string_view text) {
     return {points.begin(), points.end()};
 }
 
+// One kind of input, on the touch layout a phone shows or on a desktop's (a touch screen
+// there sends touches to the desktop layout).
+struct Road {
+    Input input;
+    bool phone;
+    std::string name() const {
+        return input_name(input) + (phone || input != Input::Touch ? "" : "_on_a_desktop");
+    }
+};
+
 // The collection from the menu by one kind of input: two decks built, one named, edited and
 // favourited, the other deleted, a card back equipped; then the game started again on the same
-// data folder. Touch runs on the touch layout, as a phone shows the game.
-class CollectionRoad : public ::testing::TestWithParam<Input> {
+// data folder.
+class CollectionRoad : public ::testing::TestWithParam<Road> {
 protected:
-    Input input() const { return GetParam(); }
-    bool touch() const { return input() == Input::Touch; }
+    Input input() const { return GetParam().input; }
     std::string shot(const std::string& moment) const {
-        return "collection_" + moment + "_" + input_name(input());
+        return "collection_" + moment + "_" + GetParam().name();
     }
 
     void start_game() {
         game.reset();  // the earlier run ends first, as a closed game does
-        mv::ProjectSettings::get().mobile_preview = touch();
+        mv::ProjectSettings::get().mobile_preview = GetParam().phone;
         game = std::make_unique<GameDriver>(folder.path(), mv::Vec2{1280, 720}, 7);
     }
     MainMenu* reach_menu() {
@@ -286,8 +295,9 @@ TEST_P(CollectionRoad, DecksBuiltEditedFavouritedAndDeletedAndABackEquippedSurvi
 }
 
 INSTANTIATE_TEST_SUITE_P(ByInput, CollectionRoad,
-                         ::testing::Values(Input::Mouse, Input::Keyboard, Input::Touch),
-                         [](const auto& info) { return input_name(info.param); });
+                         ::testing::Values(Road{Input::Mouse, false}, Road{Input::Keyboard, false},
+                                           Road{Input::Touch, true}, Road{Input::Touch, false}),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace
 }  // namespace mirre::e2e
