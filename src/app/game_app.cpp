@@ -237,10 +237,12 @@ int run_game(const AppOptions& options) {
             tree.shutdown();
         }
     }
-    audio.reset();
+    // The sound device drains for a while as it closes: the window goes meanwhile.
+    audio->begin_close();
     backend.reset();  // GL objects go before the context
     mv::DisplayServer::set(nullptr);
     display.reset();
+    audio.reset();
     SDL_Quit();
     return exit_code;
 }

@@ -60,6 +60,7 @@ TEST(AudioServer, WithoutADeviceEverythingWorksSilently) {
         EXPECT_TRUE(player.is_playing());
         server.update(0.06);  // the frame clock plays the tenth of a second through
         EXPECT_FALSE(player.is_playing());
+        server.begin_close();  // nothing to close
     }
 }
 
@@ -92,6 +93,9 @@ TEST(AudioServer, PlayersComeAndGoWhileTheDeviceRuns) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_FALSE(short_cue.is_playing());
+        // The device closes on its own thread while the program goes on; the server's end waits
+        // for it before the mixer goes.
+        server.begin_close();
     }
 }
 

@@ -39,9 +39,25 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int want
     return device;
 }
 
+void SdlAudioDevice::begin_close() {
+#ifndef __EMSCRIPTEN__
+    if (device_ == 0 || closing_.joinable())
+        return;
+    // Only the device is closed there; the audio subsystem is left to this thread, since SDL
+    // does not start or quit subsystems safely from two threads.
+    closing_ = std::thread([id = device_] {
+        SDL_CloseAudioDevice(id);
+        SDL_TLSCleanup();
+    });
+#endif
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+        if (closing_.joinable())
+            closing_.join();
+        else
+            SDL_CloseAudioDevice(device_);  // waits for a running callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace mv {
 
@@ -13,6 +14,9 @@ public:
     virtual ~AudioDevice() = default;
     virtual bool has_output() const = 0;
     virtual int mix_rate() const = 0;
+    // Starts stopping the output, where that takes a while, so that it runs alongside other
+    // work; the destructor finishes it.
+    virtual void begin_close() {}
 };
 
 class NullAudioDevice final : public AudioDevice {
@@ -35,12 +39,15 @@ public:
 
     bool has_output() const override { return true; }
     int mix_rate() const override { return mix_rate_; }
+    // SDL lets a closing device drain for two of its buffers (some 40 ms) before it returns.
+    void begin_close() override;
 
 private:
     SdlAudioDevice() = default;
     static void callback(void* userdata, unsigned char* stream, int length);
 
     unsigned device_ = 0;
+    std::thread closing_;
     int mix_rate_ = 0;
     AudioMixer* mixer_ = nullptr;
 };

@@ -36,6 +36,11 @@ AudioServer::~AudioServer() {
     device_.reset();  // stop the callback before the mixer goes
 }
 
+void AudioServer::begin_close() {
+    wait_for_device();
+    device_->begin_close();
+}
+
 bool AudioServer::has_output() const {
     wait_for_device();
     return device_->has_output();

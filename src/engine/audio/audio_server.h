@@ -44,6 +44,10 @@ public:
         return device_error_;
     }
 
+    // Starts closing the device, which takes a while, so that other teardown (the window) runs
+    // alongside; nothing may play from here on. The destructor finishes it.
+    void begin_close();
+
     // Called once per frame. With the null device nobody pulls samples, so the mix is run here for
     // the frame's time, which lets sounds end and players free up as they would with a device.
     void update(double delta_seconds);
