@@ -135,7 +135,10 @@ int run_game(const AppOptions& options) {
     mv::AudioStreamWav::prepare_decoding();
     auto sounds = std::make_shared<SoundPreload>(AudioManager::start_sound_paths(),
                                                  &AudioManager::load_data_file);
-    Alongside pictures([] {
+    // Only for the screen that takes them: the cache would keep them for the run otherwise.
+    Alongside pictures([still = options.empty_screen] {
+        if (still)
+            return;
         for (const char* path : {LoadingScreen::BACKGROUND, LoadingScreen::BAR})
             mv::ImageCache::global().preload(path);
         mv::release_decoder_thread_state();
