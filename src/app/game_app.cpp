@@ -150,6 +150,10 @@ int run_game(const AppOptions& options) {
 
     mv::WindowOptions window;
     window.mode = opening_window_mode();
+    if (options.window_size.x > 0 && options.window_size.y > 0) {
+        window.mode = mv::WindowMode::Windowed;
+        window.size = options.window_size;
+    }
     auto display = mv::SdlDisplayServer::create(window, &error);
     pictures.join();
     if (!display) {
@@ -183,7 +187,9 @@ int run_game(const AppOptions& options) {
             bool visible = true;  // a minimised window is not drawn
             tree.visibility_changed.connect([&visible](bool shown) { visible = shown; });
             set_page_test_tree(&tree);
-            if (options.empty_screen)
+            if (options.open)
+                options.open(tree);
+            else if (options.empty_screen)
                 tree.change_scene_to_node(std::make_unique<StillScreen>());
             else
                 tree.change_scene_to_path(LOADING_SCREEN);
@@ -199,7 +205,9 @@ int run_game(const AppOptions& options) {
                     return false;
                 const std::uint64_t now = mv::ticks_usec();
                 // A long stall (a dragged window, a breakpoint) must not become one giant step.
-                const double delta = std::min(0.25, static_cast<double>(now - last) / 1e6);
+                const double delta = options.fixed_step > 0
+                                         ? options.fixed_step
+                                         : std::min(0.25, static_cast<double>(now - last) / 1e6);
                 last = now;
                 tree.step(delta);
                 if (tree.quit_requested())
@@ -226,11 +234,13 @@ int run_game(const AppOptions& options) {
                 }
                 if (options.max_frames > 0 && ++frames >= options.max_frames)
                     tree.quit();
+                if (options.after_frame)
+                    options.after_frame(tree, drawn ? backend->last_draw_calls() : 0);
                 // Where the swap does not wait for the display (no vsync, a virtual display),
                 // wait out the rest of the display's frame ourselves.
                 const double spent = static_cast<double>(mv::ticks_usec() - now) / 1e6;
                 count_page_test_frame(drawn, spent);
-                if (!mv::web_build() && spent < frame_time * 0.95) {
+                if (!mv::web_build() && options.fixed_step <= 0 && spent < frame_time * 0.95) {
                     SDL_Delay(static_cast<Uint32>((frame_time - spent) * 1000.0));
                 }
                 return true;

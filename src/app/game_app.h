@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/base/math2d.h"
 
 namespace mv {
 class AudioServer;
@@ -18,6 +21,14 @@ class SoundPreload;
 struct AppOptions {
     int max_frames = 0;         // stop after this many frames (0: run until closed)
     bool empty_screen = false;  // open on a still, empty screen (measuring the frame loop)
+
+    // For the measuring tools (tools/game_cost); none of them is set by the game.
+    mv::Vec2 window_size{};  // a window of this size, never full screen, in place of the game's own
+    double fixed_step = 0;   // seconds of game time per frame, run without waiting for the display
+    // Shows the first screen in place of the start-up one.
+    std::function<void(mv::SceneTree&)> open;
+    // After every frame, with the draw calls of a drawn frame (0 for one not drawn).
+    std::function<void(mv::SceneTree&, int draw_calls)> after_frame;
 };
 
 // Parses --frames N and --empty-screen; unknown arguments are reported and ignored.

@@ -645,5 +645,46 @@ TEST_F(RenderTest, ProgramsOverPlainRectsGetUvAcrossTheRect) {
     }
 }
 
+// The GPU backend's count of draw calls is per frame: one for each change of blend mode or clip,
+// none for a copy of the screen, and a render target's pass counts too.
+TEST_F(RenderTest, DrawCallsAreCountedPerFrame) {
+    auto* blends = add([](Canvas& c) {
+        c.draw_rect({0, 0, 16, 16}, kRed);
+        c.set_blend_mode(BlendMode::Add);
+        c.draw_rect({16, 0, 16, 16}, kGreen);
+        c.set_blend_mode(BlendMode::Mix);
+        c.draw_rect({32, 0, 16, 16}, kBlue);
+    });
+    class Clipped : public testing_support::DrawItem {
+    public:
+        using DrawItem::DrawItem;
+        std::optional<Rect2> clip_rect() const override { return Rect2{0, 16, 16, 16}; }
+    };
+    auto* clipped = scene_->make_child<Clipped>([](Canvas& c) {
+        c.draw_rect({0, 16, 64, 16}, kWhite);
+    });
+    auto* layer = scene_->make_child<CanvasLayer>(10, "Overlay");
+    const auto copy = ShaderProgram::from_source(
+        "test/reads_screen", "void main() { FRAG_COLOR = texture(SCREEN_TEXTURE, SCREEN_UV); }");
+    layer
+        ->make_child<testing_support::DrawItem>([](Canvas& c) {
+            c.draw_rect({0, 32, 32, 32}, kWhite);
+        })
+        ->set_material(std::make_shared<ShaderMaterial>(copy));
+    auto* rt = scene_->make_child<RenderTarget>("Target", Vec2{16, 16});
+    rt->make_child<testing_support::DrawItem>([](Canvas& c) { c.draw_rect({0, 0, 8, 8}, kRed); });
+    add([picture = rt->texture()](Canvas& c) { c.draw_texture_rect(picture, {48, 48, 16, 16}); });
+    render();
+    // Three blends, the clip, the target's picture, the layer's rect and the target's own pass.
+    EXPECT_EQ(gl_->backend().last_draw_calls(), 7);
+
+    for (Node* gone : std::initializer_list<Node*>{clipped, layer, rt})
+        gone->queue_free();
+    tree_->step(0);
+    blends->set_drawing([](Canvas& c) { c.draw_rect({0, 0, 16, 16}, kRed); });
+    render();
+    EXPECT_EQ(gl_->backend().last_draw_calls(), 2);  // the blend rect and the target's picture
+}
+
 }  // namespace
 }  // namespace mv
