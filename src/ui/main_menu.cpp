@@ -353,7 +353,10 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
     const mv::TextureRef frame_art = mv::load_texture(SIDEBAR_FRAME_ART);
     const float aspect =
         frame_art && frame_art->size().y > 0 ? frame_art->size().x / frame_art->size().y : 0.44f;
-    float w = h * aspect;
+    // A window taller than 4:3 lays the rail out as a 4:3 window of its width would: in a
+    // portrait window the frame's aspect would take most of the width from the overlays.
+    const bool tall = h > screen.x * 0.75f;
+    float w = (tall ? screen.x * 0.75f : h) * aspect;
     if (touch)
         w += std::max(0.0f, (content_left - 22) / 0.81f);
     const float r = std::round(w * 0.22f);
@@ -368,8 +371,8 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
     frame->set_expand(true);
     frame->set_texture_filter(mv::TextureFilter::Linear);
     frame->set_mouse_filter(mv::MouseFilter::Ignore);
-    frame->set_stretch(touch ? mv::TextureRect::Stretch::Scale
-                             : mv::TextureRect::Stretch::KeepAspectCentered);
+    frame->set_stretch(touch || tall ? mv::TextureRect::Stretch::Scale
+                                     : mv::TextureRect::Stretch::KeepAspectCentered);
 
     auto* strip = rail->make_child<mv::TextureRect>(mv::load_texture(SELECTION_STRIP),
                                                     "SidebarSelectionStrip");
@@ -495,6 +498,14 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
             if (mv::DisplayServer* display = mv::DisplayServer::get())
                 display->open_url(url);
         });
+    }
+
+    // The rail is never narrower than what it holds (the version line is never cut): on the
+    // smallest windows the overlays, placed from the rail, would start under its items.
+    const float need = inset->combined_minimum_size().x;
+    if (need > w) {
+        rail->set_custom_minimum_size({need, 0});
+        frame->set_stretch(mv::TextureRect::Stretch::Scale);
     }
 
     UI::set_focus_order(chain);

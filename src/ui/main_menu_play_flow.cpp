@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "audio/audio_manager.h"
 #include "core/prenna_zaro_rules.h"
@@ -339,16 +340,8 @@ void PlayFlow::_build() {
     while (child_count() > 0)
         child(child_count() - 1)->queue_free();
 
-    float left = 270;
-    if (tree() && tree()->current_scene()) {
-        if (auto* sidebar =
-                dynamic_cast<mv::Control*>(tree()->current_scene()->find_child("MenuSidebar"))) {
-            const mv::Rect2 r = sidebar->global_rect();
-            left = r.position.x + 0.81f * r.size.x - 3;
-        }
-    }
     auto* frame = make_child<mv::Control>("PlayFlowFrame");
-    place(frame, 0, left, 1, 0);
+    place(frame, 0, _frame_left(), 1, 0);
     frame->set_mouse_filter(mv::MouseFilter::Ignore);
     frame->update_rect();
 
@@ -372,14 +365,38 @@ void PlayFlow::_build() {
     }
 }
 
+std::optional<mv::Rect2> PlayFlow::_sidebar_rect() const {
+    if (tree() && tree()->current_scene())
+        if (auto* sidebar =
+                dynamic_cast<mv::Control*>(tree()->current_scene()->find_child("MenuSidebar")))
+            return sidebar->global_rect();
+    return std::nullopt;
+}
+
+float PlayFlow::_frame_left() const {
+    if (const std::optional<mv::Rect2> r = _sidebar_rect())
+        return r->position.x + 0.81f * r->size.x - 3;
+    return 270;
+}
+
+float PlayFlow::_overlay_size(int axis) const {
+    const float own = axis == 0 ? size().x : size().y;
+    if (own > 0)
+        return own;
+    return tree() ? (axis == 0 ? tree()->canvas_size().x : tree()->canvas_size().y) : 720.0f;
+}
+
 float PlayFlow::_modes_width() const {
-    const float h = size().y > 0 ? size().y : (tree() ? tree()->canvas_size().y : 720.0f);
-    return 472.0f * h / 1074.0f;
+    // In a tall window the height would give a column wider than the frame: the shelf beside
+    // it keeps at least the rest.
+    const float frame_width = std::max(0.0f, _overlay_size(0) - _frame_left());
+    return std::min(472.0f * _overlay_size(1) / 1074.0f, 0.45f * frame_width);
 }
 
 void PlayFlow::_build_modes(mv::Control* frame) {
-    const float h = size().y > 0 ? size().y : (tree() ? tree()->canvas_size().y : 720.0f);
+    const float h = _overlay_size(1);
     const float width = _modes_width();
+    const float full_width = 472.0f * h / 1074.0f;
     auto* column = frame->make_child<mv::Control>("PlayModes");
     place(column, 0, 0, 0, width);
     column->set_z_index(3);
@@ -389,18 +406,33 @@ void PlayFlow::_build_modes(mv::Control* frame) {
     auto* backdrop = column->make_child<mv::TextureRect>(art, "ModeBackdrop");
     backdrop->set_stretch(mv::TextureRect::Stretch::Scale);
     backdrop->set_expand(true);
-    const float art_width = art && art->size().y > 0 ? art->size().x * h / art->size().y : width;
+    // The art reaches past the column by its own share, also where the column is narrowed.
+    const float art_width = art && art->size().y > 0 ? art->size().x * h / art->size().y *
+                                                           (width / std::max(1.0f, full_width))
+                                                     : width;
     backdrop->set_position({0, 0});
     backdrop->set_size({art_width, h});
     backdrop->set_mouse_filter(mv::MouseFilter::Ignore);
 
     auto* buttons = column->make_child<mv::VBoxContainer>("ModeButtons");
     buttons->set_separation(12);
-    buttons->set_position({20, 136});
-    buttons->set_size({width - 40, 220});
+    // A window too low for the column below its usual top lifts it.
+    // A column too slim for the captions (the smallest windows) narrows its paddings and type,
+    // and starts its buttons where the sidebar, drawn above it, ends.
+    const bool slim = width < 150;
+    float pad_left = 20, pad_right = 20;
+    if (slim) {
+        pad_right = 8;
+        pad_left = 8;
+        if (const std::optional<mv::Rect2> rail = _sidebar_rect())
+            pad_left = std::max(8.0f, rail->end().x - _frame_left() + 4);
+    }
+    buttons->set_position({pad_left, std::min(136.0f, std::max(8.0f, h - 220 - 8))});
+    buttons->set_size({std::max(0.0f, width - pad_left - pad_right), 220});
     buttons->set_mouse_filter(mv::MouseFilter::Ignore);
 
-    const int caption_size = narrow() ? 16 : 19;
+    const int caption_size = slim ? 13 : narrow() ? 16 : 19;
+    const float caption_inset = slim ? 4 : 10;
     const std::pair<const char*, const char*> modes[] = {
         {"story", "HISTÓRIA"}, {"ai", "JOGAR VS. IA"}, {"challenges", "DESAFIOS"}};
     for (const auto& [mode, caption] : modes) {
@@ -415,8 +447,8 @@ void PlayFlow::_build_modes(mv::Control* frame) {
         label->set_name("ModeCaption");
         label->set_font_path(BUTTON_FONT);
         label->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-        label->set_offset(mv::Side::Left, 10);
-        label->set_offset(mv::Side::Right, -10);
+        label->set_offset(mv::Side::Left, caption_inset);
+        label->set_offset(mv::Side::Right, -caption_inset);
         label->set_h_align(mv::HAlign::Center);
         label->set_v_align(mv::VAlign::Center);
         label->set_mouse_filter(mv::MouseFilter::Ignore);
@@ -517,15 +549,21 @@ std::unique_ptr<mv::Control> PlayFlow::_build_shelf() {
         return shelf;
     }
 
+    // A shelf too narrow for two deck cards shows one per row; one too narrow for a single
+    // card scrolls sideways as well, so every card stays reachable.
+    const float card_width = CARD_WIDTH + 28;
+    const float room = _overlay_size(0) - _frame_left() - _modes_width() - 2 * (narrow() ? 20 : 30);
     auto* scroll = stack->make_child<mv::ScrollContainer>("DeckChoicesScroll");
-    scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
+    scroll->set_horizontal_scroll_mode(room < card_width
+                                           ? mv::ScrollContainer::ScrollMode::Auto
+                                           : mv::ScrollContainer::ScrollMode::Disabled);
     scroll->set_follow_focus(true);
     scroll->set_v_size_flags(mv::SIZE_EXPAND_FILL);
     auto* center = scroll->make_child<mv::CenterContainer>("DeckChoicesCenter");
     center->set_h_size_flags(mv::SIZE_EXPAND_FILL);
     center->set_mouse_filter(mv::MouseFilter::Ignore);
     auto* grid = center->make_child<mv::GridContainer>("DeckChoices");
-    grid->set_columns(2);
+    grid->set_columns(room < 2 * card_width + 24 + 12 ? 1 : 2);
     grid->set_h_separation(24);
     grid->set_v_separation(24);
     grid->set_mouse_filter(mv::MouseFilter::Ignore);

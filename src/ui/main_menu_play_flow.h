@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -134,6 +135,11 @@ protected:
     std::unique_ptr<ModeFrameButton> _icon_action(const std::string& node_name,
                                                   const std::string& image,
                                                   const std::string& tooltip);
+    // The menu's sidebar on screen, and where the frame starts beside it.
+    std::optional<mv::Rect2> _sidebar_rect() const;
+    float _frame_left() const;
+    // The overlay's width (axis 0) or height (1), the screen's before its first layout.
+    float _overlay_size(int axis) const;
     // The overlay is narrower than 780: smaller captions and insets.
     bool narrow() const;
     // Narrower than 780 or lower than 620: smaller deck names and markers.

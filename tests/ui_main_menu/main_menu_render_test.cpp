@@ -62,18 +62,25 @@ TEST_F(MenuRenderTest, EveryOverlayOnTheTouchLayout) {
     walk_every_overlay("touch");
 }
 
-// The road into a match on low windows, from the deck shelf to the scenario picker.
-TEST_F(MenuRenderTest, PlayRoadOnLowWindows) {
+// The road into a match on low and tall windows, from the deck shelf to the scenario picker.
+TEST_F(MenuRenderTest, PlayRoadOnLowAndTallWindows) {
     finish_tutorial();
-    for (const mv::Vec2 size : {mv::Vec2{960, 540}, mv::Vec2{640, 360}}) {
+    for (const mv::Vec2 size : {mv::Vec2{960, 540}, mv::Vec2{640, 360}, mv::Vec2{320, 240},
+                                mv::Vec2{540, 960}, mv::Vec2{240, 320}}) {
         harness.resize_window(size);
         open_menu();
         const std::string prefix =
             "road_" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
         click("Play");
+        harness.step_seconds(0.4);  // the mode column's slide-in
         click("Mode_ai");
         shot(prefix + "_decks");
-        click("DeckChoice_" + progress->active_deck_id);
+        // As a player would, the card is pressed where the shelf shows it.
+        const mv::Rect2 shown = control("DeckChoice_" + progress->active_deck_id)
+                                    ->global_rect()
+                                    .intersection(control("DeckChoicesScroll")->global_rect());
+        harness.click(shown.center());
+        harness.step_frames(3);
         shot(prefix + "_detail");
         click("PlaySelectedDeck");
         shot(prefix + "_difficulty");

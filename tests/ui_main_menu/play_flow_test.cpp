@@ -251,6 +251,44 @@ TEST_F(PlayFlowTest, WheelOverADeckCardScrollsTheShelf) {
 namespace mirre::testing_menu {
 namespace {
 
+bool inside_window(const mv::Rect2& r, Vec2 window) {
+    return r.position.x >= -0.5f && r.position.y >= -0.5f && r.end().x <= window.x + 0.5f &&
+           r.end().y <= window.y + 0.5f;
+}
+
+// In the smallest windows and in tall ones the mode buttons stay in the window and the deck
+// shelf shows beside them with its card in reach (a portrait window's sidebar leaves the room).
+TEST_F(PlayFlowTest, ModesAndShelfStayInsideTheWindow) {
+    finish_tutorial();
+    for (const Vec2 size : {Vec2{320, 240}, Vec2{640, 360}, Vec2{540, 960}, Vec2{240, 320},
+                            Vec2{720, 1280}, Vec2{2160, 3840}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        harness.resize_window(size);
+        open_menu();
+        click("Play");
+        harness.step_seconds(0.4);  // the column's slide-in
+        // Inside the window, and not under the sidebar's items.
+        for (const char* name : {"Mode_story", "Mode_ai", "Mode_challenges"}) {
+            const mv::Rect2 r = control(name)->global_rect();
+            EXPECT_TRUE(inside_window(r, size)) << name;
+            EXPECT_EQ(harness.gui().control_at(r.center()), control(name)) << name;
+        }
+        click("Mode_ai");
+        harness.step_seconds(0.4);
+        const mv::Rect2 shelf = control("DeckShelfLayer")->global_rect();
+        EXPECT_GE(shelf.size.x, 80.0f);
+        EXPECT_LE(shelf.end().x, size.x + 0.5f);
+        const mv::Rect2 shown = control("DeckChoice_" + progress->active_deck_id)
+                                    ->global_rect()
+                                    .intersection(control("DeckChoicesScroll")->global_rect())
+                                    .intersection({{0, 0}, size});
+        ASSERT_TRUE(shown.has_area());
+        harness.click(shown.center());
+        harness.step_frames(3);
+        EXPECT_TRUE(flow()->detail_open());
+    }
+}
+
 // From the smallest window to the largest, in both orientations, the side panel's controls
 // stay inside the window (the panel opened, then the window resized under it): a low window
 // neither pushes JOGAR under its edge nor cuts the panel.
@@ -270,10 +308,9 @@ TEST_F(PlayFlowTest, SidePanelControlsStayInsideTheWindow) {
         for (const char* name : {"DetailStageTitle", "FavoriteDeck", "EditDeck",
                                  "SelectedDeckCover", "PlaySelectedDeck", "CloseDeckDetail"}) {
             const mv::Rect2 r = control(name)->global_rect();
-            const bool inside = r.position.x >= -0.5f && r.position.y >= -0.5f &&
-                                r.end().x <= size.x + 0.5f && r.end().y <= size.y + 0.5f;
-            EXPECT_TRUE(inside) << name << " at " << r.position.x << "," << r.position.y << " "
-                                << r.size.x << "x" << r.size.y;
+            EXPECT_TRUE(inside_window(r, size))
+                << name << " at " << r.position.x << "," << r.position.y << " " << r.size.x << "x"
+                << r.size.y;
         }
         // The scaled JOGAR still takes a click.
         click("PlaySelectedDeck");
