@@ -701,6 +701,34 @@ mv::Control* MainMenu::_overlay_layer(const std::string& name, mv::Color veil,
     return layer;
 }
 
+mv::Control* MainMenu::_add_fitted_panel(mv::CenterContainer* center,
+                                         std::unique_ptr<mv::Control> panel) {
+    // The holder takes the panel's drawn size, so the centring container neither grows past
+    // the screen nor centres the panel off it.
+    auto* holder = center->make_child<mv::Control>(panel->name() + "Fit");
+    holder->set_mouse_filter(mv::MouseFilter::Ignore);
+    mv::Control* made = holder->add_child(std::move(panel));
+    auto fit = [center, holder, made] {
+        const mv::Vec2 need = made->combined_minimum_size();
+        const mv::Control* layer = center->parent_control();
+        const mv::Vec2 full = layer ? layer->size() : center->size();
+        const mv::Vec2 room{
+            full.x - center->offset(mv::Side::Left) + center->offset(mv::Side::Right) - 8,
+            full.y - 8};
+        float s = 1;
+        if (need.x > 0 && need.y > 0 && room.x > 0 && room.y > 0)
+            s = std::min({1.0f, room.x / need.x, room.y / need.y});
+        made->set_position({0, 0});
+        made->set_size(need);
+        made->set_scale({s, s});
+        holder->set_custom_minimum_size(need * s);
+    };
+    center->resized.connect(made, fit);
+    made->minimum_size_changed.connect(made, fit);
+    fit();
+    return made;
+}
+
 // ---- MainMenu: focus ---------------------------------------------------------------------------
 
 void MainMenu::_restore_menu_focus() {

@@ -162,6 +162,10 @@ private:
     // With `cancel`, the layer takes the cancel action before anything under it.
     mv::Control* _overlay_layer(const std::string& name, mv::Color veil,
                                 mv::CenterContainer** center, std::function<void()> cancel = {});
+    // Adds `panel` to the centring container; a panel larger than the room beside the sidebar
+    // is drawn smaller about its centre, so all of it stays on screen and in reach.
+    static mv::Control* _add_fitted_panel(mv::CenterContainer* center,
+                                          std::unique_ptr<mv::Control> panel);
     void _play_intro();
     void _on_settings_changed();
     void _on_viewport_size_changed();

@@ -258,7 +258,7 @@ void MainMenu::_show_navigation_error(const std::string& message) {
     close->set_name("CloseNotice");
     close->pressed.connect(close, [this] { _close_navigation_error(); });
     UI::set_focus_order({close});
-    center->add_child(std::move(panel));
+    _add_fitted_panel(center, std::move(panel));
     close->grab_focus_deferred();
 }
 
@@ -391,7 +391,7 @@ void MainMenu::_show_difficulty_picker() {
     chain.push_back(back);
     chain.push_back(challenge);
     UI::set_focus_order(chain);
-    center->add_child(std::move(panel));
+    _add_fitted_panel(center, std::move(panel));
     if (_keyboard_navigation_active)
         chain.front()->grab_focus_deferred();
 }
@@ -512,7 +512,7 @@ void MainMenu::_show_scenario_picker() {
     const float room = screen_size().y - 24 - frame.y - others;
     scroll->set_custom_minimum_size({0, std::min(grid_height, std::max(100.0f, room))});
     UI::set_focus_order(chain);
-    center->add_child(std::move(panel));
+    _add_fitted_panel(center, std::move(panel));
     if (_keyboard_navigation_active)
         chain.front()->grab_focus_deferred();
 }

@@ -785,3 +785,42 @@ TEST_F(MenuTest, ScenarioPressOpensTheRealDuelWithTheChosenLevel) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// Both pickers and the navigation notice fit the room beside the sidebar at every size, drawn
+// smaller where they would not: each button is inside the window and takes the click there.
+TEST_F(MenuRoadTest, PickersStayInsideTheWindowAndTakeTheirClicks) {
+    auto expect_in_reach = [this](std::string_view name, Vec2 size) {
+        mv::Control* c = control(name);
+        ASSERT_NE(c, nullptr) << name;
+        const mv::Rect2 r = c->global_rect();
+        EXPECT_TRUE(inside_window(r, size)) << name << " at " << r.position.x << "," << r.position.y
+                                            << " " << r.size.x << "x" << r.size.y;
+        EXPECT_EQ(harness.gui().control_at(r.center()), c) << name;
+    };
+    finish_tutorial();
+    for (const Vec2 size : {Vec2{320, 240}, Vec2{240, 320}, Vec2{640, 360}, Vec2{540, 960},
+                            Vec2{3840, 2160}, Vec2{2160, 3840}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        open_deck_panel();
+        click("PlaySelectedDeck");
+        ASSERT_NE(menu()->difficulty_overlay(), nullptr);
+        resize(size);
+        for (const char* name : {"DifficultyFacil", "CloseDifficultyPicker", "ChallengeRival"})
+            expect_in_reach(name, size);
+        click("ChallengeRival");
+        ASSERT_NE(menu()->scenario_overlay(), nullptr);
+        for (const char* name : {"Scenario1", "CloseScenarioPicker"})
+            expect_in_reach(name, size);
+        duel_fails = true;
+        click("Scenario1", 4);
+        ASSERT_NE(menu()->notice_overlay(), nullptr);
+        expect_in_reach("CloseNotice", size);
+        duel_fails = false;
+    }
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu

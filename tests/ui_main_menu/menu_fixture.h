@@ -23,6 +23,12 @@
 
 namespace mirre::testing_menu {
 
+// The whole of `r` lies in a window of `size` (half a unit of rounding allowed).
+inline bool inside_window(const mv::Rect2& r, mv::Vec2 size) {
+    return r.position.x >= -0.5f && r.position.y >= -0.5f && r.end().x <= size.x + 0.5f &&
+           r.end().y <= size.y + 0.5f;
+}
+
 // The duel scene as far as the menu can tell: something that the switch lands on.
 class DuelStandIn : public mv::Node {
 public:
@@ -92,6 +98,14 @@ protected:
         harness.step_frames(frames);
     }
     void finish_tutorial() { progress->complete_tutorial(); }
+    // A fresh menu at a desktop size with the play flow's panel open on the active deck.
+    void open_deck_panel() {
+        harness.resize_window({1280, 720});
+        open_menu();
+        click("Play");
+        click("Mode_ai");
+        click("DeckChoice_" + progress->active_deck_id);
+    }
     mv::Control* focused() { return harness.gui().focus_owner(); }
 
     mv::SceneHarness harness;

@@ -251,11 +251,6 @@ TEST_F(PlayFlowTest, WheelOverADeckCardScrollsTheShelf) {
 namespace mirre::testing_menu {
 namespace {
 
-bool inside_window(const mv::Rect2& r, Vec2 window) {
-    return r.position.x >= -0.5f && r.position.y >= -0.5f && r.end().x <= window.x + 0.5f &&
-           r.end().y <= window.y + 0.5f;
-}
-
 // In the smallest windows and in tall ones the mode buttons stay in the window and the deck
 // shelf shows beside them with its card in reach (a portrait window's sidebar leaves the room).
 TEST_F(PlayFlowTest, ModesAndShelfStayInsideTheWindow) {
@@ -297,11 +292,7 @@ TEST_F(PlayFlowTest, SidePanelControlsStayInsideTheWindow) {
     for (const Vec2 size : {Vec2{960, 540}, Vec2{640, 360}, Vec2{320, 240}, Vec2{540, 960},
                             Vec2{1280, 720}, Vec2{3840, 2160}, Vec2{2160, 3840}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        harness.resize_window({1280, 720});
-        open_menu();
-        click("Play");
-        click("Mode_ai");
-        click("DeckChoice_" + progress->active_deck_id);
+        open_deck_panel();
         resize(size);
         ASSERT_TRUE(flow()->detail_open());
         harness.step_seconds(0.4);
