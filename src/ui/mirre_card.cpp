@@ -448,7 +448,8 @@ void MirreCard::refresh() {
     place(_background, o, d);
     _background->texture = ground;
 
-    _wash->show();
+    // Unlit it adds nothing: not drawn at all, so a face at rest costs no draw call for it.
+    _wash->set_visible(comparison_glow > 0.0f);
     place(_wash, o, d);
     _wash->colour = comparison_colour.with_alpha(comparison_glow * 0.62f);
 

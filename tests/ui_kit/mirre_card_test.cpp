@@ -366,17 +366,22 @@ TEST_F(UiKitTest, ReducedMotionSnapsEveryEffect) {
 
 TEST_F(UiKitTest, ComparisonMarksOneBadgeAndClears) {
     MirreCard* face = add_face("cuca");
+    harness.step();
+    EXPECT_FALSE(face->layer("ComparisonBackgroundFlash")->is_visible()) << "unlit: not drawn";
     face->comparison_glow = 0.7f;
     face->begin_comparison(Direction::left, mv::Color::hex_rgb(0x86cfff));
     EXPECT_THAT(face->comparison_badges, ::testing::ElementsAre(Direction::left));
     EXPECT_EQ(face->comparison_glow, 0.0f);
     face->comparison_glow = 0.5f;
     harness.step();
+    EXPECT_TRUE(face->layer("ComparisonBackgroundFlash")->is_visible());
     EXPECT_NEAR(face->layer("ComparisonBackgroundFlash")->colour.a, 0.31f, 1e-5f);
     EXPECT_EQ(face->layer("ComparisonBackgroundFlash")->blend, mv::BlendMode::Add);
     face->end_comparison();
     EXPECT_TRUE(face->comparison_badges.empty());
     EXPECT_EQ(face->comparison_glow, 0.0f);
+    harness.step();
+    EXPECT_FALSE(face->layer("ComparisonBackgroundFlash")->is_visible());
 }
 
 TEST_F(UiKitTest, DragHandsOverThePayloadWithAPreviewThatKeepsTheGrabbedPoint) {
