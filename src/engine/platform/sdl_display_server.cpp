@@ -96,8 +96,6 @@ std::unique_ptr<SdlDisplayServer> SdlDisplayServer::create(const WindowOptions& 
         return fail("OpenGL ES 3.0 context");
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0)
         SDL_GL_SetSwapInterval(1);
-    for (int i = 0; i < CURSOR_SHAPE_COUNT; ++i)
-        server->system_[i] = SDL_CreateSystemCursor(system_cursor_for(static_cast<CursorShape>(i)));
     server->reset_scale();
     return server;
 }
@@ -220,6 +218,10 @@ void SdlDisplayServer::set_cursor_shape(CursorShape shape) {
 
 void SdlDisplayServer::apply_cursor() {
     const int index = static_cast<int>(shape_);
+    // System cursors are made when first shown: each is read from the cursor theme's files, and
+    // most games never show most of them.
+    if (!custom_[index] && !system_[index])
+        system_[index] = SDL_CreateSystemCursor(system_cursor_for(shape_));
     SDL_Cursor* cursor = custom_[index] ? custom_[index] : system_[index];
     if (cursor)
         SDL_SetCursor(cursor);
