@@ -174,9 +174,17 @@ TEST(ImageCache, SamePathSameIdEvenWhenMissing) {
     EXPECT_EQ(cache.get(path).id, a.id);
 }
 
+// Writes `s` as a PNG under the output folder, frees it and gives the path.
+std::string save_png_and_free(SDL_Surface* s, const std::string& name) {
+    std::filesystem::create_directories(kOut);
+    const std::string path = kOut + "/" + name;
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    return path;
+}
+
 // A palettised PNG written by SDL: grey palettes (what grey PNGs decode to) and coloured ones.
 std::string write_palette_png(const std::string& name, bool grey, bool colour_key) {
-    std::filesystem::create_directories(kOut);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8);
     SDL_Color colours[256];
     for (int i = 0; i < 256; ++i) {
@@ -193,10 +201,7 @@ std::string write_palette_png(const std::string& name, bool grey, bool colour_ke
         for (int x = 0; x < 4; ++x)
             static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(x * 80);
     SDL_UnlockSurface(s);
-    const std::string path = kOut + "/" + name;
-    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-    return path;
+    return save_png_and_free(s, name);
 }
 
 TEST(Image, GreyPicturesLoadAsOneChannel) {
@@ -222,6 +227,93 @@ TEST(Image, GreyPicturesLoadAsOneChannel) {
             EXPECT_EQ(img->data()[4 + 3], 240);
         }
     }
+}
+
+// A true-colour PNG written by SDL, with or without its alpha channel.
+std::string write_colour_png(const std::string& name, bool alpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, 4, 2, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    SDL_LockSurface(s);
+    const int bpp = alpha ? 4 : 3;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+            p[0] = static_cast<Uint8>(x * 80);
+            p[1] = 20;
+            p[2] = static_cast<Uint8>(255 - x * 80);
+            if (alpha)
+                p[3] = 128;
+        }
+    }
+    SDL_UnlockSurface(s);
+    return save_png_and_free(s, name);
+}
+
+TEST(Image, OpaqueColourPicturesLoadAsThreeChannels) {
+    struct Case {
+        const char* name;
+        bool alpha;
+        ImageFormat expected;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"opaque.png", false, ImageFormat::Rgb8, 4 * 2 * 3},
+        {"translucent.png", true, ImageFormat::Rgba8, 4 * 2 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto img = Image::load(write_colour_png(c.name, c.alpha));
+        ASSERT_TRUE(img.has_value());
+        EXPECT_EQ(img->format(), c.expected);
+        EXPECT_EQ(img->byte_size(), c.bytes);
+        const Color px = img->get_pixel(2, 1);
+        EXPECT_NEAR(px.r, 160 / 255.0f, 1e-3);
+        EXPECT_NEAR(px.g, 20 / 255.0f, 1e-3);
+        EXPECT_NEAR(px.b, 95 / 255.0f, 1e-3);
+        EXPECT_NEAR(px.a, c.alpha ? 128 / 255.0f : 1.0f, 1e-3);
+    }
+}
+
+// Every format reads and converts by one rule: one channel is white with that alpha, three are
+// opaque; blits and crops take the destination's format.
+TEST(Image, ThreeChannelPicturesConvertAndBlitLikeTheOthers) {
+    Image rgb(2, 1, ImageFormat::Rgb8);
+    rgb.set_pixel(0, 0, {1, 0, 0, 0.2f});  // alpha has nowhere to go
+    rgb.set_pixel(1, 0, {0, 0, 1, 1});
+    EXPECT_EQ(pack_rgba8(rgb.get_pixel(0, 0)), pack_rgba8(Color(1, 0, 0, 1)));
+    EXPECT_EQ(rgb.used_rect(), (Rect2i{0, 0, 2, 1}));
+    EXPECT_EQ(Image(0, 3, ImageFormat::Rgb8).used_rect(), Rect2i{});
+
+    struct Case {
+        ImageFormat to;
+        Color first;
+    };
+    const Case cases[] = {
+        {ImageFormat::Rgba8, {1, 0, 0, 1}},
+        {ImageFormat::L8, {1, 1, 1, 1}},
+        {ImageFormat::Rgb8, {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Image out = rgb.converted(c.to);
+        EXPECT_EQ(out.format(), c.to);
+        EXPECT_EQ(pack_rgba8(out.get_pixel(0, 0)), pack_rgba8(c.first));
+        EXPECT_EQ(pack_rgba8(out.converted(ImageFormat::Rgb8).get_pixel(1, 0)),
+                  pack_rgba8(c.to == ImageFormat::L8 ? Color(1, 1, 1, 1) : Color(0, 0, 1, 1)));
+    }
+    Image mask(1, 1, ImageFormat::L8);
+    mask.data()[0] = 51;
+    EXPECT_EQ(pack_rgba8(mask.converted(ImageFormat::Rgb8).get_pixel(0, 0)),
+              pack_rgba8(Color(1, 1, 1, 1)));
+
+    Image canvas(3, 1, ImageFormat::Rgb8);
+    canvas.blit(checker_2x2(), {0, 0, 2, 1}, 1, 0);
+    EXPECT_EQ(pack_rgba8(canvas.get_pixel(0, 0)), pack_rgba8(Color(0, 0, 0, 1)));
+    EXPECT_EQ(pack_rgba8(canvas.get_pixel(1, 0)), pack_rgba8(Color(1, 0, 0, 1)));
+    EXPECT_EQ(pack_rgba8(canvas.get_pixel(2, 0)), pack_rgba8(Color(0, 1, 0, 1)));
+    EXPECT_EQ(canvas.crop({1, 0, 5, 5}).byte_size(), 2u * 3u);
+    const Image half = rgb.resized(1, 1, ResizeFilter::Bilinear);
+    EXPECT_EQ(half.format(), ImageFormat::Rgb8);
+    EXPECT_NEAR(half.get_pixel(0, 0).r, 0.5f, 0.01f);
 }
 
 TEST(ImageCache, PreloadedPicturesAreHandedToOneTextureAndPixelReadersKeepTheirs) {

@@ -544,6 +544,25 @@ TEST_F(RenderTest, AOneChannelPictureSamplesAsWhiteWithItsLevelAsAlpha) {
     EXPECT_TRUE(near_color(render(), 32, 32, {0.5f, 0.5f, 0.5f, 1}));
 }
 
+TEST_F(RenderTest, AThreeChannelPictureDrawsOpaqueAtItsOwnSizeAndDownsampled) {
+    Image opaque(32, 16, ImageFormat::Rgb8);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            opaque.set_pixel(x, y, x < 16 ? kGreen : kBlue);
+    for (const int limit : {INT_MAX, 8}) {
+        SCOPED_TRACE(limit);
+        const TextureRef tex = Texture::from_image(opaque);
+        gl_->backend().set_max_texture_size(limit);
+        tree_ = std::make_unique<SceneTree>();
+        scene_ = tree_->root()->make_child<Node>("Scene");
+        add([&](Canvas& c) { c.draw_texture_rect(tex, {0, 0, 64, 64}); });
+        const Image img = render({64, 64}, {1, 0, 0, 1});
+        EXPECT_TRUE(near_color(img, 12, 32, kGreen)) << "alpha 1: nothing of the red shows";
+        EXPECT_TRUE(near_color(img, 52, 32, kBlue));
+    }
+    gl_->backend().set_max_texture_size(INT_MAX);
+}
+
 TEST_F(RenderTest, MissingTextureDrawsNothingAndNeverCrashes) {
     const TextureRef missing = load_texture("assets/no/such/picture.png");
     EXPECT_EQ(missing, nullptr);

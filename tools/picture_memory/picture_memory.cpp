@@ -105,9 +105,10 @@ std::size_t cpu_bytes(const std::vector<mv::TextureRef>& held) {
 }
 
 struct Opening {
-    double peak_mib = 0;     // resident set at its highest while the picture opened
-    double closed_mib = 0;   // resident set once it closed
-    double pictures_mb = 0;  // pictures' own bytes at their highest
+    double peak_mib = 0;      // resident set at its highest while the picture opened
+    double closed_mib = 0;    // resident set once it closed
+    double decoding_mb = 0;   // pictures' own bytes once it is decoded, before its frame
+    double uploading_mb = 0;  // and while its GPU copy is made
 };
 
 // As the duel does it: the last scenario's picture stays cached while other screens show, and
@@ -123,7 +124,7 @@ Opening open_and_close(mv::OffscreenRenderer& gl, mv::SceneTree& tree, PeakSampl
     mv::TextureRef picture = mv::load_texture(path);
     // Decoded: its pixels wait on the CPU beside the GPU copies still alive.
     const std::size_t cpu_before = cpu_bytes({picture});
-    std::size_t most = cpu_before + gl.backend().texture_bytes();
+    out.decoding_mb = static_cast<double>(cpu_before + gl.backend().texture_bytes()) / 1e6;
     auto screen = std::make_unique<mv::Node>("Screen");
     screen->add_child(std::make_unique<Picture>(picture));
     picture.reset();
@@ -131,8 +132,7 @@ Opening open_and_close(mv::OffscreenRenderer& gl, mv::SceneTree& tree, PeakSampl
     tree.step(1.0 / 60);
     gl.render(tree, SCREEN);
     // The CPU copy lives until its GPU copy is made, so both count at once.
-    most = std::max(most, cpu_before + gl.backend().texture_bytes());
-    out.pictures_mb = static_cast<double>(most) / 1e6;
+    out.uploading_mb = static_cast<double>(cpu_before + gl.backend().texture_bytes()) / 1e6;
 
     auto after = std::make_unique<mv::Node>("Next");
     after->add_child(std::make_unique<Picture>(mv::load_texture(next)));
@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
     const double start = rss_mib();
     std::printf("start: %.0f MiB resident (after the renderer's first frame)%s\n", start,
                 keep ? "; pictures kept cached" : "");
-    std::printf("%-10s %5s  %18s  %16s  %22s\n", "scenario", "round", "peak above start",
-                "closed, above", "pictures at most (MB)");
+    std::printf("%-8s %5s  %16s  %13s  %28s\n", "scenario", "round", "peak above start",
+                "closed, above", "pictures decoded/uploading");
     double peak = start, pictures = 0;
     const std::string dir = "assets/current/scenarios/";
     std::string last;
@@ -184,10 +184,10 @@ int main(int argc, char** argv) {
             const Opening o = open_and_close(*gl, tree, sampler, last, path,
                                              dir + "preview_" + std::to_string(id) + ".png", keep);
             last = path;
-            std::printf("%-10d %5d  %14.0f MiB  %12.0f MiB  %22.1f\n", id, round,
-                        o.peak_mib - start, o.closed_mib - start, o.pictures_mb);
+            std::printf("%-8d %5d  %12.0f MiB  %9.0f MiB  %17.1f / %5.1f MB\n", id, round,
+                        o.peak_mib - start, o.closed_mib - start, o.decoding_mb, o.uploading_mb);
             peak = std::max(peak, o.peak_mib);
-            pictures = std::max(pictures, o.pictures_mb);
+            pictures = std::max({pictures, o.decoding_mb, o.uploading_mb});
         }
     }
     if (!keep)

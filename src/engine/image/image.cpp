@@ -57,14 +57,17 @@ std::optional<Image> from_surface(SDL_Surface* surface) {
         return grey;
     }
     // Straight into our pixels where no colour key or palette needs SDL's surface conversion:
-    // a big picture then never has a third copy (4036 x 2271 is 37 MB a copy).
+    // a big picture then never has a third copy (4036 x 2271 is 37 MB a copy). Without an alpha
+    // channel it stays three bytes a pixel (27 MB).
     Uint32 key = 0;
     if (!surface->format->palette && SDL_GetColorKey(surface, &key) != 0 && surface->w > 0 &&
         surface->h > 0 && SDL_LockSurface(surface) == 0) {
-        Image direct(surface->w, surface->h, ImageFormat::Rgba8);
-        const bool ok = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
-                                          surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                                          direct.data(), surface->w * 4) == 0;
+        const bool opaque = surface->format->Amask == 0;
+        Image direct(surface->w, surface->h, opaque ? ImageFormat::Rgb8 : ImageFormat::Rgba8);
+        const bool ok = SDL_ConvertPixels(
+                            surface->w, surface->h, surface->format->format, surface->pixels,
+                            surface->pitch, opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32,
+                            direct.data(), surface->w * direct.bytes_per_pixel()) == 0;
         SDL_UnlockSurface(surface);
         if (ok) {
             SDL_FreeSurface(surface);
@@ -175,7 +178,8 @@ Color Image::get_pixel(int x, int y) const {
         const float v = p[0] / 255.0f;
         return {v, v, v, v};
     }
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    const float a = format_ == ImageFormat::Rgb8 ? 1.0f : p[3] / 255.0f;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, a};
 }
 
 void Image::set_pixel(int x, int y, const Color& color) {
@@ -190,7 +194,8 @@ void Image::set_pixel(int x, int y, const Color& color) {
     p[0] = to_byte(color.r);
     p[1] = to_byte(color.g);
     p[2] = to_byte(color.b);
-    p[3] = to_byte(color.a);
+    if (format_ == ImageFormat::Rgba8)
+        p[3] = to_byte(color.a);
 }
 
 void Image::fill(const Color& color) {
@@ -200,6 +205,8 @@ void Image::fill(const Color& color) {
 }
 
 Rect2i Image::used_rect() const {
+    if (format_ == ImageFormat::Rgb8)
+        return empty() ? Rect2i{} : Rect2i{0, 0, width_, height_};
     const int bpp = bytes_per_pixel();
     const int alpha = format_ == ImageFormat::L8 ? 0 : 3;
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
@@ -271,13 +278,21 @@ Image Image::converted(ImageFormat format) const {
         return *this;
     Image out(width_, height_, format);
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    const int from_bpp = bytes_per_pixel(), to_bpp = out.bytes_per_pixel();
     for (std::size_t i = 0; i < n; ++i) {
-        if (format == ImageFormat::L8) {
-            out.pixels_[i] = pixels_[i * 4 + 3];
+        const std::uint8_t* p = pixels_.data() + i * from_bpp;
+        // As R, G, B, A bytes: one channel is white with that alpha, three are opaque.
+        std::uint8_t rgba[4] = {255, 255, 255, 255};
+        if (format_ == ImageFormat::L8) {
+            rgba[3] = p[0];
         } else {
-            out.pixels_[i * 4 + 0] = out.pixels_[i * 4 + 1] = out.pixels_[i * 4 + 2] = 255;
-            out.pixels_[i * 4 + 3] = pixels_[i];
+            std::memcpy(rgba, p, from_bpp);
         }
+        std::uint8_t* q = out.pixels_.data() + i * to_bpp;
+        if (format == ImageFormat::L8)
+            q[0] = rgba[3];
+        else
+            std::memcpy(q, rgba, to_bpp);
     }
     return out;
 }

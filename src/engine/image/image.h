@@ -34,7 +34,7 @@ inline Color lerp_color(const Color& a, const Color& b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
-enum class ImageFormat { Rgba8, L8 };
+enum class ImageFormat { Rgba8, L8, Rgb8 };
 
 // Frees what decoding left in the calling thread's storage (the decoder's error text); worker
 // threads call it before they end.
@@ -42,15 +42,17 @@ void release_decoder_thread_state();
 enum class ResizeFilter { Nearest, Bilinear };
 
 // A CPU-side picture: tightly packed rows, top row first. RGBA8 is straight (not premultiplied)
-// alpha; L8 is one channel (masks, glyph coverage).
+// alpha; L8 is one channel (masks, glyph coverage), read as white with that alpha; RGB8 is an
+// opaque picture, read with alpha 1.
 class Image {
 public:
     Image() = default;
     Image(int width, int height, ImageFormat format = ImageFormat::Rgba8);
 
     // PNG (or anything SDL_image decodes) from a file or from memory; SVG files are rasterised at
-    // their own size. Grey pictures without transparency (masks, depth maps) load as L8, the rest
-    // as RGBA8. Missing or corrupt data gives nullopt, never a partial image.
+    // their own size. Grey pictures without transparency (masks, depth maps) load as L8, other
+    // pictures without an alpha channel or a colour key as RGB8, the rest as RGBA8. Missing or
+    // corrupt data gives nullopt, never a partial image.
     static std::optional<Image> load(const std::string& path);
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // An SVG rasterised at width × height (0 for one of them keeps the aspect ratio).
@@ -62,7 +64,9 @@ public:
     Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     ImageFormat format() const { return format_; }
     bool empty() const { return width_ <= 0 || height_ <= 0; }
-    int bytes_per_pixel() const { return format_ == ImageFormat::Rgba8 ? 4 : 1; }
+    int bytes_per_pixel() const {
+        return format_ == ImageFormat::Rgba8 ? 4 : format_ == ImageFormat::Rgb8 ? 3 : 1;
+    }
     std::uint8_t* data() { return pixels_.data(); }
     const std::uint8_t* data() const { return pixels_.data(); }
     std::size_t byte_size() const { return pixels_.size(); }

@@ -276,7 +276,8 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     // Larger than the driver takes (WebGL2 promises only 2048): a smaller copy, sampled by the
     // same 0..1 coordinates, so regions in picture pixels still land where they should. One
     // channel where it can't be sampled as (1, 1, 1, L) goes up as RGBA. Each is made at most
-    // once, and the picture itself goes before its copy is uploaded.
+    // once, and the picture itself goes before its copy is uploaded. Three channels go up as they
+    // are: sampled with alpha 1.
     Image prepared;
     if (img->width() > max_texture_size_ || img->height() > max_texture_size_) {
         const float scale = static_cast<float>(max_texture_size_) /
@@ -287,7 +288,7 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         img = &prepared;
     }
     const bool one_channel = img->format() == ImageFormat::L8 && swizzle_supported_;
-    if (img->format() != ImageFormat::Rgba8 && !one_channel) {
+    if (img->format() == ImageFormat::L8 && !one_channel) {
         prepared = img->converted(ImageFormat::Rgba8);
         img = &prepared;
     }
@@ -306,6 +307,9 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else if (img->format() == ImageFormat::Rgb8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, img->width(), img->height(), 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, img->data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width(), img->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, img->data());
@@ -313,7 +317,8 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     slot->revision = texture->revision();
     slot->width = img->width();
     slot->height = img->height();
-    slot->bytes_per_pixel = img->bytes_per_pixel();
+    // Drivers keep three channels as four (RGBX), so that is what the GPU copy costs.
+    slot->bytes_per_pixel = img->format() == ImageFormat::L8 ? 1 : 4;
     texture->uploaded();
     return slot->id;
 }
