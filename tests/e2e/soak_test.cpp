@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,9 @@
 #include "../engine_io/temp_folder.h"
 #include "engine/base/rng.h"
 #include "engine/gui/base_button.h"
+#include "engine/gui/gui_system.h"
+#include "engine/image/image_cache.h"
+#include "engine/render/texture.h"
 #include "game_driver.h"
 
 namespace mirre::e2e {
@@ -50,11 +55,42 @@ struct Held {
     friend bool operator==(const Held&, const Held&) = default;
 };
 
+// What the game holds alive: objects (nodes, tweens, timers...), textures and their bytes, and
+// the pixels the image cache keeps. Pictures loaded from files stay by design until released,
+// and each may have one picture made from it (a card's cropped portrait); what they do not
+// explain must stay flat.
+struct Footprint {
+    std::size_t objects = 0;
+    mv::Texture::Live textures;
+    std::size_t cached_bytes = 0;
+
+    static Footprint now() {
+        return {mv::Object::live_count(), mv::Texture::live(),
+                mv::ImageCache::global().resident_bytes()};
+    }
+    std::int64_t unexplained_textures() const {
+        return static_cast<std::int64_t>(textures.count) -
+               2 * static_cast<std::int64_t>(textures.from_files);
+    }
+    std::int64_t unexplained_bytes() const {
+        return static_cast<std::int64_t>(textures.bytes) -
+               2 * static_cast<std::int64_t>(textures.file_bytes);
+    }
+    std::string text() const {
+        return std::to_string(objects) + " objects, " + std::to_string(textures.count) +
+               " textures of " + std::to_string(textures.bytes >> 10) + " KiB (" +
+               std::to_string(textures.from_files) + " from files, of " +
+               std::to_string(textures.file_bytes >> 10) + " KiB), " +
+               std::to_string(cached_bytes >> 10) + " KiB of cached pixels";
+    }
+};
+
 // Random input over the whole game: presses on whatever can be pressed, pointer moves, clicks
 // and drags anywhere, keys and typed text, touches with one or two fingers, window sizes from
 // 320 x 240 to 3840 x 2160 either way round, focus loss, pauses, hiding and now and then a close
 // request. After every save the file must load; after every close the game started again on the
-// same folder must find what it held; and something must always be there to press.
+// same folder must find what it held; something a press reaches must always be there; and at
+// the menu, sampled in one state now and then, the objects and textures alive stay flat.
 class Soak {
 public:
     Soak(std::uint64_t seed, const std::filesystem::path& folder)
@@ -74,6 +110,26 @@ public:
             restart();
     }
     int restarts() const { return restarts_; }
+
+    // Brings the game to one fixed state, the way the player would leave it alone at the menu:
+    // nothing held, the window shown, focused and 1280 x 720, the menu opened afresh and given
+    // time to settle. Then answers what it holds alive.
+    Footprint settle_at_menu() {
+        mv::SceneHarness& h = game_->harness;
+        if (pending_release_)
+            h.mouse_up(anywhere());
+        pending_release_ = false;
+        for (mv::WindowNotice::Type type :
+             {mv::WindowNotice::Type::FocusIn, mv::WindowNotice::Type::AppResumed})
+            h.notice(type);
+        h.notice(mv::WindowNotice::Type::VisibilityChanged, true);
+        h.resize_window({1280, 720});
+        window_ = {1280, 720};
+        h.step();
+        game_->tree().change_scene_to_path(MAIN_MENU);
+        h.step_seconds(3.0);
+        return Footprint::now();
+    }
     const std::map<std::string, int>& frames_on() const { return frames_on_; }
 
 private:
@@ -106,14 +162,19 @@ private:
         EXPECT_TRUE(progress_file_loads(file, folder_ / "check")) << "frame " << frame_;
     }
 
-    // Every enabled button on screen.
+    // Every enabled button on screen that a press at its middle reaches: nothing above it (a
+    // modal layer, a veil) takes the press instead.
     std::vector<mv::BaseButton*> pressable() {
         std::vector<mv::BaseButton*> found;
         const mv::Rect2 window{{0, 0}, window_};
+        const mv::GuiSystem& gui = game_->harness.gui();
         game_->tree().root()->walk([&](mv::Node& node) {
             auto* b = dynamic_cast<mv::BaseButton*>(&node);
-            if (b && !b->is_disabled() && b->is_visible_in_tree() &&
-                window.intersects(b->global_rect()))
+            if (!b || b->is_disabled() || !b->is_visible_in_tree() ||
+                !window.has_point(b->global_rect().center()))
+                return true;
+            const mv::Control* hit = gui.control_at(b->global_rect().center());
+            if (hit && (hit == b || b->is_ancestor_of(hit)))
                 found.push_back(b);
             return true;
         });
@@ -238,8 +299,30 @@ TEST(Soak, RandomInputOverTheWholeGame) {
     SCOPED_TRACE(testing::Message() << "soak seed " << seed);
     TempFolder folder;
     Soak soak(seed, folder.path());
-    for (int f = 0; f < frames && !testing::Test::HasFatalFailure(); ++f)
+    // At the menu in one state after each quarter: the first quarter warms the caches up.
+    std::vector<Footprint> samples;
+    const int quarter = std::max(1, frames / 4);
+    for (int f = 0; f < frames && !testing::Test::HasFatalFailure(); ++f) {
         soak.frame(f);
+        if ((f + 1) % quarter == 0) {
+            samples.push_back(soak.settle_at_menu());
+            std::printf("soak: frame %d at the menu: %s\n", f + 1, samples.back().text().c_str());
+        }
+    }
+    // A leak of one object or texture per press, resize or screen breaks these bounds; the slack
+    // covers a tooltip or a focus frame more or less.
+    if (samples.size() >= 2) {
+        const Footprint& early = samples.front();
+        const Footprint& late = samples.back();
+        EXPECT_LE(late.objects, early.objects + early.objects / 10 + 5)
+            << "objects alive grew from " << early.text() << " to " << late.text();
+        EXPECT_LE(late.unexplained_textures(), early.unexplained_textures() + 4)
+            << "textures beyond the loaded pictures grew from " << early.text() << " to "
+            << late.text();
+        EXPECT_LE(late.unexplained_bytes(), early.unexplained_bytes() + (8 << 20))
+            << "texture bytes beyond the loaded pictures grew from " << early.text() << " to "
+            << late.text();
+    }
     std::printf("soak: the game ended and started again %d times; frames per screen:",
                 soak.restarts());
     for (const auto& [screen, count] : soak.frames_on())

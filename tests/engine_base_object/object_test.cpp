@@ -22,6 +22,18 @@ TEST(Object, IdsAreNonZeroAndNeverReused) {
     }
 }
 
+TEST(Object, LiveCountFollowsCreationAndDestruction) {
+    const std::size_t before = mv::Object::live_count();
+    {
+        auto a = std::make_unique<Thing>();
+        auto b = std::make_unique<Derived>();
+        EXPECT_EQ(mv::Object::live_count(), before + 2);
+        b.reset();
+        EXPECT_EQ(mv::Object::live_count(), before + 1);
+    }
+    EXPECT_EQ(mv::Object::live_count(), before);
+}
+
 TEST(WeakRef, AnswersNullOnceTheObjectIsGone) {
     auto thing = std::make_unique<Derived>();
     mv::WeakRef<Derived> ref(thing.get());

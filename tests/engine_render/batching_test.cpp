@@ -29,6 +29,23 @@ struct Recorded : ::testing::Test {
     }
 };
 
+TEST(Texture, LiveTexturesCountWhileReferencedWithTheirBytes) {
+    const Texture::Live before = Texture::live();
+    TextureRef a = Texture::from_image(Image(3, 2));
+    TextureRef target = Texture::make_render_target({4, 4});
+    EXPECT_EQ(Texture::live().count, before.count + 2);
+    EXPECT_EQ(Texture::live().bytes, before.bytes + 3 * 2 * 4 + 4 * 4 * 4);
+    a->set_image(std::make_shared<const Image>(5, 5));
+    EXPECT_EQ(Texture::live().bytes, before.bytes + 5 * 5 * 4 + 4 * 4 * 4) << "the new size";
+    TextureRef shared = a;
+    a.reset();
+    EXPECT_EQ(Texture::live().count, before.count + 2) << "still referenced";
+    shared.reset();
+    target.reset();
+    EXPECT_EQ(Texture::live().count, before.count);
+    EXPECT_EQ(Texture::live().bytes, before.bytes);
+}
+
 TEST_F(Recorded, AFrameThatShowsNothingNewIsNotDrawnAgain) {
     Image img(4, 4);
     img.fill({1, 1, 1, 1});

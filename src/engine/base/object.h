@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     Object& operator=(Object&&) = delete;
 
     ObjectId object_id() const { return id_; }
+    // Objects alive now (nodes, tweens, timers, trees...), from any thread: what a leak check
+    // compares between two moments of the same state.
+    static std::size_t live_count();
     // False from the moment destruction began (see expire_references).
     bool is_alive() const { return life_->object != nullptr; }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/image/image_cache.h"
@@ -14,9 +16,46 @@
 namespace mv {
 namespace {
 std::atomic<std::uint64_t> g_next_texture_id{1};
+
+// Every texture alive, for live(). Never destroyed: textures held by other statics go after it.
+struct LiveTextures {
+    std::mutex mutex;
+    std::unordered_set<const Texture*> all;
+};
+LiveTextures& live_textures() {
+    static LiveTextures* live = new LiveTextures;
+    return *live;
+}
+}  // namespace
+
+Texture::Texture() : id_(g_next_texture_id++) {
+    LiveTextures& live = live_textures();
+    const std::lock_guard lock(live.mutex);
+    live.all.insert(this);
 }
 
-Texture::Texture() : id_(g_next_texture_id++) {}
+Texture::~Texture() {
+    LiveTextures& live = live_textures();
+    const std::lock_guard lock(live.mutex);
+    live.all.erase(this);
+}
+
+Texture::Live Texture::live() {
+    LiveTextures& live = live_textures();
+    const std::lock_guard lock(live.mutex);
+    Live found;
+    for (const Texture* t : live.all) {
+        const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(0, t->width())) *
+                                    static_cast<std::uint64_t>(std::max(0, t->height())) * 4;
+        ++found.count;
+        found.bytes += bytes;
+        if (!t->source_path().empty()) {
+            ++found.from_files;
+            found.file_bytes += bytes;
+        }
+    }
+    return found;
+}
 
 std::shared_ptr<Texture> Texture::from_image(Image image) {
     return from_shared_image(std::make_shared<const Image>(std::move(image)));

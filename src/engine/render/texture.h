@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +31,18 @@ public:
     static std::shared_ptr<Texture> from_shared_image(std::shared_ptr<const Image> image);
     // For engine internals: a render target's texture of the given size.
     static std::shared_ptr<Texture> make_render_target(Vec2 size);
+    ~Texture();
+
+    // Textures alive now and the bytes their pictures take at four a pixel, and how many of
+    // them were loaded from files (kept by path until released): what a leak check compares
+    // between two moments of the same state.
+    struct Live {
+        std::size_t count = 0;
+        std::uint64_t bytes = 0;
+        std::size_t from_files = 0;
+        std::uint64_t file_bytes = 0;
+    };
+    static Live live();
 
     std::uint64_t id() const { return id_; }
     Kind kind() const { return kind_; }
