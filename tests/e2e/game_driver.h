@@ -167,7 +167,9 @@ public:
                     harness.step();
                 }
                 harness.touch_up(0, to);
-                harness.step_frames(20);  // the view settles
+                // The view settles, and a touch layout's view stops swallowing the taps that
+                // follow a drag (400 ms).
+                harness.step_seconds(0.5);
             }
         }
     }

@@ -362,6 +362,14 @@ protected:
         auto* c = dynamic_cast<mv::Button*>(game->control(name));
         return c ? c->text() : "(no " + name + ")";
     }
+    // The levels as chosen, both mutes and reduced motion on.
+    void expect_chosen(double music, double sfx) {
+        EXPECT_DOUBLE_EQ(game->audio->music_level, music);
+        EXPECT_DOUBLE_EQ(game->audio->sfx_level, sfx);
+        EXPECT_TRUE(game->audio->music_muted);
+        EXPECT_TRUE(game->audio->sfx_muted);
+        EXPECT_TRUE(game->audio->reduced_motion);
+    }
     std::string percent(const std::string& name) {
         auto* l = dynamic_cast<mv::Label*>(game->control(name));
         return l ? l->text() : "(no " + name + ")";
@@ -398,11 +406,7 @@ TEST_P(SettingsRoad, SettingsChangedInTheMenuSurviveARestart) {
     EXPECT_EQ(display().window_mode(), mv::WindowMode::Windowed);
     EXPECT_EQ(display().mode_switches, 0) << "the window opens in its stored mode";
     ASSERT_NE(reach_menu(), nullptr);
-    EXPECT_DOUBLE_EQ(game->audio->music_level, music);
-    EXPECT_DOUBLE_EQ(game->audio->sfx_level, sfx);
-    EXPECT_TRUE(game->audio->music_muted);
-    EXPECT_TRUE(game->audio->sfx_muted);
-    EXPECT_TRUE(game->audio->reduced_motion);
+    expect_chosen(music, sfx);
     EXPECT_FALSE(game->audio->fullscreen);
     ASSERT_TRUE(press("AudioSettings", 6));
     EXPECT_EQ(percent("MusicPercent"), std::to_string(std::lround(music * 100)) + "%");
@@ -426,6 +430,44 @@ TEST_P(SettingsRoad, SettingsChangedInTheMenuSurviveARestart) {
 
 INSTANTIATE_TEST_SUITE_P(ByInput, SettingsRoad,
                          ::testing::Values(Input::Mouse, Input::Keyboard, Input::Touch),
+                         [](const auto& info) { return input_name(info.param); });
+
+// The same by finger on a tablet's touch layout, where the settings stand in one column and
+// offer no window mode.
+class SettingsRoadOnATouchLayout : public SettingsRoad {
+protected:
+    void start_on_touch_layout() {
+        start_game({1024, 768});
+        mv::ProjectSettings::get().mobile_preview = true;  // read as the screens are built
+    }
+};
+
+TEST_P(SettingsRoadOnATouchLayout, SettingsChangedByFingerSurviveARestart) {
+    start_on_touch_layout();
+    game->progress->complete_tutorial();
+    ASSERT_NE(reach_menu(), nullptr);
+    ASSERT_TRUE(press("AudioSettings", 6));
+    EXPECT_FALSE(game->control("DisplaySection")->is_visible_in_tree());
+    const double music = game->slide("MusicLevel", 0.3, input());
+    const double sfx = game->slide("SfxLevel", 0.75, input());
+    EXPECT_NEAR(music, 0.3, 0.051);
+    EXPECT_NEAR(sfx, 0.75, 0.051);
+    for (const char* name : {"MuteMusic", "MuteSfx", "ReducedMotion"})
+        ASSERT_TRUE(press(name));
+    EXPECT_TRUE(game->audio->music_muted);
+    EXPECT_TRUE(game->audio->sfx_muted);
+    EXPECT_TRUE(game->audio->reduced_motion);
+    game->screenshot(shot("settings_touch_layout"));
+    ASSERT_TRUE(press("CloseAudioSettings", 4));
+
+    start_on_touch_layout();
+    ASSERT_NE(reach_menu(), nullptr);
+    expect_chosen(music, sfx);
+    ASSERT_TRUE(press("AudioSettings", 6));
+    EXPECT_EQ(shown("ReducedMotion"), "MOVIMENTO: REDUZIDO");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByInput, SettingsRoadOnATouchLayout, ::testing::Values(Input::Touch),
                          [](const auto& info) { return input_name(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(ByInput, PlayThrough,
