@@ -108,7 +108,7 @@ mv::Control* MainMenu::_information_shell(const std::string& name, float max_wid
     margin->set_margin_all(compact ? 16 : 28);
     auto* column = margin->make_child<mv::VBoxContainer>("InformationStack");
     column->set_separation(compact ? 9 : 18);
-    center->add_child(std::move(panel));
+    _add_fitted_panel(center, std::move(panel));
     *stack = column;
     return layer;
 }
@@ -143,7 +143,9 @@ MenuInfoScroll* MainMenu::_information_scroll(mv::VBoxContainer* stack) {
     scroll->set_horizontal_scroll_mode(mv::ScrollContainer::ScrollMode::Disabled);
     scroll->set_follow_focus(true);
     scroll->set_focus_mode(mv::FocusMode::All);
-    scroll->set_custom_minimum_size({0, 0});
+    // Enough to read a few lines and scroll on the lowest windows; the panel is then drawn
+    // smaller to fit.
+    scroll->set_custom_minimum_size({0, 96});
     scroll->set_h_size_flags(mv::SIZE_EXPAND_FILL);
     scroll->set_v_size_flags(mv::SIZE_EXPAND_FILL);
     auto thumb = flat_style({0.21f, 0.66f, 0.6f, 0.85f}, 4);
@@ -498,7 +500,7 @@ void MainMenu::_show_credits(bool with_cue) {
     scroll->set_custom_minimum_size({0, std::min(need, std::max(100.0f, screen_size().y - 144))});
     column->set_h_size_flags(mv::SIZE_EXPAND_FILL);
     scroll->add_child(std::move(column));
-    center->add_child(std::move(panel));
+    _add_fitted_panel(center, std::move(panel));
     UI::set_focus_order({close_raw});
     close_raw->grab_focus_deferred();
 }

@@ -89,6 +89,24 @@ TEST_F(MenuRenderTest, PlayRoadOnLowAndTallWindows) {
     }
 }
 
+// The information overlays on the smallest, low, tall and largest windows.
+TEST_F(MenuRenderTest, InformationOverlaysOnEveryWindowShape) {
+    finish_tutorial();
+    for (const mv::Vec2 size : {mv::Vec2{320, 240}, mv::Vec2{240, 320}, mv::Vec2{640, 360},
+                                mv::Vec2{540, 960}, mv::Vec2{3840, 2160}}) {
+        const std::string prefix =
+            "info_" + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        for (const char* item : {"Learn", "AudioSettings", "Credits"}) {
+            harness.resize_window({1280, 720});
+            open_menu();
+            click(item);
+            harness.resize_window(size);
+            harness.step_frames(4);
+            shot(prefix + "_" + item);
+        }
+    }
+}
+
 TEST_F(MenuRenderTest, SmallWindow) {
     harness.resize_window({800, 600});
     walk_every_overlay("small");

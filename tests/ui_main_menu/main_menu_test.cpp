@@ -824,3 +824,68 @@ TEST_F(MenuRoadTest, PickersStayInsideTheWindowAndTakeTheirClicks) {
 
 }  // namespace
 }  // namespace mirre::testing_menu
+
+namespace mirre::testing_menu {
+namespace {
+
+// From the smallest window to the largest, in both orientations, every control of the three
+// information overlays can be reached: inside the window, or brought into the overlay's scroll
+// view by scrolling it, and the buttons below the view take their click at their middle.
+TEST_F(MenuTest, InformationOverlaysKeepEveryControlInReach) {
+    struct Overlay {
+        const char* item;
+        const char* scroll;
+        std::vector<const char*> scrolled;
+        std::vector<const char*> fixed;
+    };
+    const Overlay overlays[] = {
+        {"Learn", "InformationScroll", {}, {"ReplayTutorial", "CloseRules"}},
+        {"AudioSettings",
+         "InformationScroll",
+         {"MusicLevel", "SfxLevel", "DisplayMode", "MuteMusic", "MuteSfx", "ReducedMotion"},
+         {"ExitGameFromSettings", "CloseAudioSettings"}},
+        {"Credits", "CreditsScroll", {"CloseCredits"}, {}},
+    };
+    finish_tutorial();
+    for (const Vec2 size : {Vec2{320, 240}, Vec2{240, 320}, Vec2{640, 360}, Vec2{540, 960},
+                            Vec2{3840, 2160}, Vec2{2160, 3840}}) {
+        for (const Overlay& overlay : overlays) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << " " << overlay.item);
+            harness.resize_window({1280, 720});
+            open_menu();
+            click(overlay.item);
+            resize(size);
+            auto* view = harness.find_as<mv::ScrollContainer>(overlay.scroll);
+            ASSERT_NE(view, nullptr);
+            const mv::Rect2 shown = view->global_rect();
+            EXPECT_TRUE(inside_window(shown, size)) << shown.position.x << "," << shown.position.y
+                                                    << " " << shown.size.x << "x" << shown.size.y;
+            EXPECT_TRUE(shown.has_area());
+            for (const char* name : overlay.scrolled) {
+                mv::Control* c = control(name);
+                ASSERT_NE(c, nullptr) << name;
+                view->ensure_control_visible(c);
+                harness.step_frames(2);
+                const mv::Rect2 r = c->global_rect();
+                EXPECT_TRUE(shown.grow(0.5f).merge(r) == shown.grow(0.5f) ||
+                            shown.has_point(r.center()))
+                    << name << " at " << r.position.x << "," << r.position.y << " " << r.size.x
+                    << "x" << r.size.y;
+                EXPECT_LE(r.end().x, size.x + 0.5f) << name;
+                EXPECT_EQ(harness.gui().control_at(r.center()), c) << name;
+            }
+            for (const char* name : overlay.fixed) {
+                mv::Control* c = control(name);
+                ASSERT_NE(c, nullptr) << name;
+                const mv::Rect2 r = c->global_rect();
+                EXPECT_TRUE(inside_window(r, size))
+                    << name << " at " << r.position.x << "," << r.position.y << " " << r.size.x
+                    << "x" << r.size.y;
+                EXPECT_EQ(harness.gui().control_at(r.center()), c) << name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mirre::testing_menu
