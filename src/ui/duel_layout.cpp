@@ -183,15 +183,16 @@ void place_portrait(const DuelLayoutInput& in, DuelLayout& out) {
     out.rival_backs.resize(static_cast<std::size_t>(rivals));
     for (int i = 0; i < rivals; ++i)
         out.rival_backs[static_cast<std::size_t>(i)] = snap({82.0f + 24.0f * i, 0, 20, 28});
-    out.opponent_count = at({sx, sy + 54, 76, 26});
-    out.human_count = at({sx, bottom - 26, sw, 24});
+    // Digits sized to their rows; the player's stands left of the status line, not under it.
+    out.opponent_count = at({sx, sy + 54, 76, 26}, 18);
+    out.human_count = at({sx, bottom - 26, 76, 24}, 18);
 
     out.turn_instruction = at({sx, origin.y - 46, sw - 148, 28});
     out.scroll_hint = at({sx, origin.y - 22, sw - 148, 20});
     out.zoom_button = at({right - 140, origin.y - 48, 140, 44});
     out.zoom_text = "AMPLIAR";
     out.inspect_button = at({right - 124, bottom - 48, 124, 48});
-    out.status = at({sx, bottom - 56, sw - 136, 56});
+    out.status = at({sx + 76, bottom - 56, nonnegative(sw - 212), 56});
 
     out.hand_scroll = at({origin - Vec2{0, 16}, {sw, hh + 52}});
     const int players = std::max(0, in.player_cards);

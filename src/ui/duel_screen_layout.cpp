@@ -247,6 +247,9 @@ void DuelScreen::_layout_pass() {
         if (count && l.wide) {
             count->set_custom_minimum_size({0, l.count_minimum_height});
             count->set_h_align(mv::HAlign::Center);
+        } else if (count) {
+            // A wide layout's height would stretch the small digits past their row.
+            count->set_custom_minimum_size({});
         }
     }
 }

@@ -357,6 +357,24 @@ TEST(PortraitLayout, SmallBoardAtTheTopAndAScrollingHand) {
     EXPECT_EQ(compute_duel_layout(input_for({720, 740})).hand_cards[0].size.x, 62);
 }
 
+// On every portrait screen the score digits fit their rows and neither one lies under the status
+// line, the turn heading or VER CARTA.
+TEST(PortraitLayout, ScoreDigitsStayClearOfTheTextsBelowTheBoard) {
+    for (const Vec2 screen : {Vec2{540, 960}, Vec2{240, 320}, Vec2{320, 480}, Vec2{720, 1280},
+                              Vec2{1080, 1920}, Vec2{2160, 3840}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        const DuelLayout l = compute_duel_layout(input_for(screen));
+        ASSERT_EQ(l.kind, DuelLayoutKind::Portrait);
+        for (const Slot* count : {&l.human_count, &l.opponent_count}) {
+            EXPECT_GT(count->font_size, 0);
+            EXPECT_LE(static_cast<float>(count->font_size), count->rect.size.y);
+            for (const Slot* text : {&l.status, &l.turn_instruction, &l.inspect_button})
+                EXPECT_FALSE(count->rect.intersects(text->rect));
+            EXPECT_LE(count->rect.end().y, screen.y);
+        }
+    }
+}
+
 TEST(ZoomedLayout, FixedLargeCellsInAScrollView) {
     for (float height : {900.0f, 650.0f}) {
         SCOPED_TRACE(height);
