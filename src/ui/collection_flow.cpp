@@ -275,28 +275,6 @@ void CollectionFlow::_restore_background_focus() {
     _background_return.reset();
 }
 
-bool CollectionFlow::wrap_focus(const mv::InputEvent& event) {
-    const bool next = event.is_action_pressed("ui_focus_next");
-    if ((!next && !event.is_action_pressed("ui_focus_prev")) || !tree())
-        return false;
-    mv::Control* owner = mv::GuiSystem::of(*tree()).focus_owner();
-    if (!owner || !is_ancestor_of(owner))
-        return false;
-    // Only the overlay's own plane: the editor, the side panel and the delete box are layers of
-    // their own, which keep the keyboard inside them already.
-    std::vector<mv::Control*> mine;
-    mv::Control::collect_keyboard_focusables(*this, mine);
-    if (mine.empty() || (next ? mine.back() : mine.front()) != owner)
-        return false;
-    const mv::Control* onward =
-        next ? owner->find_next_valid_focus() : owner->find_prev_valid_focus();
-    if (onward && is_ancestor_of(onward))
-        return false;
-    (next ? mine.front() : mine.back())->grab_focus();
-    tree()->set_input_as_handled();
-    return true;
-}
-
 void CollectionFlow::focus_named(const std::string& name) {
     if (!_keyboard_mode)
         return;

@@ -56,9 +56,6 @@ private:
     void _close_delete();
     void _block_background_focus();
     void _restore_background_focus();
-    // Tab past the overlay's last control (Shift+Tab before its first) goes round to the other
-    // end: in tree order it would run on into the menu's sidebar, whose chain never lets go.
-    bool wrap_focus(const mv::InputEvent& event);
     // After a rebuild the keyboard lands on the control the player was using.
     void focus_named(const std::string& name);
 

@@ -768,9 +768,27 @@ void MainMenu::_observe_input(const mv::InputEvent& event) {
     if (event.type != mv::InputEvent::Type::Key || !event.pressed || event.echo || event.is_text())
         return;
     _menu_focus_sounds_armed = true;
+    mv::GuiSystem& gui = mv::GuiSystem::of(*tree());
+    // A press by pointer leaves its item holding a focus nobody sees; the first key belongs to
+    // the overlay that press opened.
+    if (!_keyboard_navigation_active) {
+        mv::Control* overlay = _keyed_overlay();
+        mv::Control* owner = gui.focus_owner();
+        if (overlay && owner && !overlay->is_ancestor_of(owner))
+            gui.remove_focus();
+    }
     _keyboard_navigation_active = true;
-    if (!mv::GuiSystem::of(*tree()).focus_owner())
+    if (!gui.focus_owner())
         _first_key_focus();
+}
+
+mv::Control* MainMenu::_keyed_overlay() const {
+    for (const Slot* slot :
+         {&_notice_overlay, &_credits_overlay, &_scenario_overlay, &_difficulty_overlay,
+          &_audio_overlay, &_rules_overlay, &_decks_overlay, &_play_flow_overlay})
+        if (mv::Control* open = slot->get(); open && open->is_visible_in_tree())
+            return open;
+    return nullptr;
 }
 
 void MainMenu::_first_key_focus() {

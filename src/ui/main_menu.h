@@ -172,6 +172,8 @@ private:
     void _restore_open_overlay(std::uint64_t generation, OpenOverlays open);
     void _observe_input(const mv::InputEvent& event);
     void _first_key_focus();
+    // The overlay that takes the keys: the one over the others when two are open.
+    mv::Control* _keyed_overlay() const;
     mv::Control* _sidebar() const;
     mv::Control* _find_control(std::string_view name) const;
     mv::Vec2 screen_size() const;

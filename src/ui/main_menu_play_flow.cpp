@@ -288,12 +288,40 @@ void PlayFlow::_exit_tree() {
 }
 
 void PlayFlow::_input(const mv::InputEvent& event) {
-    // Hidden behind the deck editor, the flow leaves the cancel action to what is visible.
-    if (!detail_open() || !is_visible_in_tree() || !event.is_action_pressed("ui_cancel"))
+    // Hidden behind the deck editor, the flow leaves the keys to what is visible.
+    if (!is_visible_in_tree() || wrap_focus(event))
+        return;
+    if (!detail_open() || !event.is_action_pressed("ui_cancel"))
         return;
     if (tree())
         tree()->set_input_as_handled();
     _close_detail();
+}
+
+bool PlayFlow::wrap_focus(const mv::InputEvent& event) {
+    const bool next = event.is_action_pressed("ui_focus_next");
+    if ((!next && !event.is_action_pressed("ui_focus_prev")) || !tree())
+        return false;
+    mv::Control* owner = mv::GuiSystem::of(*tree()).focus_owner();
+    if (owner && !is_ancestor_of(owner))
+        return false;
+    // Only the overlay's own plane: the editor, the side panel and the delete box are layers of
+    // their own, which keep the keyboard inside them already.
+    std::vector<mv::Control*> mine;
+    mv::Control::collect_keyboard_focusables(*this, mine);
+    if (mine.empty())
+        return false;
+    if (owner) {
+        if ((next ? mine.back() : mine.front()) != owner)
+            return false;
+        const mv::Control* onward =
+            next ? owner->find_next_valid_focus() : owner->find_prev_valid_focus();
+        if (onward && is_ancestor_of(onward))
+            return false;
+    }
+    (next ? mine.front() : mine.back())->grab_focus();
+    tree()->set_input_as_handled();
+    return true;
 }
 
 void PlayFlow::set_keyboard_mode(bool active) {

@@ -127,6 +127,10 @@ protected:
     virtual void _select_deck(const std::string& deck_id);
     virtual void _build_detail();
 
+    // Tab past the overlay's last control (Shift+Tab before its first) goes round to the other
+    // end: in tree order it would run on into the menu's sidebar, whose chain never lets go.
+    // With nothing focused, Tab starts at the overlay's first control and Shift+Tab at its last.
+    bool wrap_focus(const mv::InputEvent& event);
     void _refresh_modes();
     void _close_detail();
     void _release_detail();

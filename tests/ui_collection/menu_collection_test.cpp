@@ -120,21 +120,36 @@ TEST_F(MenuCollectionTest, KeysOpenTheCollectionAndTabGoesRoundIt) {
     EXPECT_EQ(focused()->name(), "Mode_story");
     harness.tap_key(mv::Key::Enter);  // DECKS
     harness.step_frames(30);
-    const std::string deck = "DeckChoice_" + progress->decks.front().id;
-    for (const mv::KeyModifiers mods : {mv::KeyModifiers{}, mv::KeyModifiers{.shift = true}}) {
-        SCOPED_TRACE(mods.shift ? "Shift+Tab" : "Tab");
-        std::vector<std::string> met;
-        for (int i = 0; i < 12; ++i) {
+    expect_tab_goes_round("CollectionFlowOverlay",
+                          {"Mode_story", "NewDeck", "DeckChoice_" + progress->decks.front().id});
+}
+
+// Opened by pointer, the pressed sidebar item keeps a focus nobody sees; the first Tab or
+// Shift+Tab then lands in the overlay, not in the sidebar.
+TEST_F(MenuCollectionTest, TabIntoAnOverlayOpenedByPointer) {
+    finish_tutorial();
+    MainMenu* m = open_menu();
+    struct Case {
+        const char* item;
+        mv::Control* (MainMenu::*overlay)() const;
+    };
+    const Case cases[] = {{"Decks", &MainMenu::decks_overlay},
+                          {"Play", &MainMenu::play_flow_overlay},
+                          {"Learn", &MainMenu::rules_overlay},
+                          {"AudioSettings", &MainMenu::audio_overlay}};
+    for (const Case& c : cases) {
+        for (const mv::KeyModifiers mods : {mv::KeyModifiers{}, mv::KeyModifiers{.shift = true}}) {
+            SCOPED_TRACE(testing::Message() << c.item << (mods.shift ? " Shift+Tab" : " Tab"));
+            click(c.item, 30);
+            mv::Control* overlay = (m->*c.overlay)();
+            ASSERT_NE(overlay, nullptr);
+            harness.mouse_move(overlay->global_rect().center() + mv::Vec2{3, 3});
+            harness.step();
             harness.tap_key(mv::Key::Tab, mods);
             harness.step();
-            ASSERT_NE(collection(), nullptr);
             ASSERT_NE(focused(), nullptr);
-            ASSERT_TRUE(collection()->is_ancestor_of(focused()))
-                << "left for " << focused()->name();
-            met.push_back(focused()->name());
+            EXPECT_TRUE(overlay->is_ancestor_of(focused())) << "went to " << focused()->name();
         }
-        for (const std::string& name : {std::string("Mode_story"), std::string("NewDeck"), deck})
-            EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../engine_io/temp_folder.h"
 #include "app/scene_registry.h"
@@ -107,6 +109,26 @@ protected:
         click("DeckChoice_" + progress->active_deck_id);
     }
     mv::Control* focused() { return harness.gui().focus_owner(); }
+
+    // Twelve presses of Tab, then twelve of Shift+Tab, all from where the focus stands: the focus
+    // never leaves the overlay named and meets each of the controls named on the way round.
+    void expect_tab_goes_round(std::string_view overlay, const std::vector<std::string>& meets) {
+        for (const mv::KeyModifiers mods : {mv::KeyModifiers{}, mv::KeyModifiers{.shift = true}}) {
+            SCOPED_TRACE(mods.shift ? "Shift+Tab" : "Tab");
+            std::vector<std::string> met;
+            for (int i = 0; i < 12; ++i) {
+                harness.tap_key(mv::Key::Tab, mods);
+                harness.step();
+                mv::Control* scope = control(overlay);
+                ASSERT_NE(scope, nullptr);
+                ASSERT_NE(focused(), nullptr);
+                ASSERT_TRUE(scope->is_ancestor_of(focused())) << "left for " << focused()->name();
+                met.push_back(focused()->name());
+            }
+            for (const std::string& name : meets)
+                EXPECT_NE(std::find(met.begin(), met.end(), name), met.end()) << name;
+        }
+    }
 
     mv::SceneHarness harness;
     AudioManager* audio = nullptr;

@@ -204,6 +204,25 @@ TEST_F(PlayFlowTest, KeyboardFocusesTheFirstModeThenTheFirstDeck) {
     EXPECT_NEAR(card->amount, 1.0f, 1e-3) << "the focused card rises";
 }
 
+// Tab and Shift+Tab go round the flow's own controls: past the last deck card they would run
+// on into the sidebar, whose chain never lets go.
+TEST_F(PlayFlowTest, TabGoesRoundTheFlow) {
+    finish_tutorial();
+    open_menu();
+    harness.tap_key(mv::Key::Shift);
+    harness.step();
+    control("Play")->grab_focus();
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(2);
+    control("Mode_ai")->grab_focus();
+    harness.tap_key(mv::Key::Enter);
+    harness.step_frames(30);
+    const std::string deck = "DeckChoice_" + progress->get_decks().front().id;
+    ASSERT_NE(focused(), nullptr);
+    ASSERT_EQ(focused()->name(), deck);
+    expect_tab_goes_round("PlayFlowOverlay", {"Mode_story", "Mode_ai", deck});
+}
+
 TEST_F(PlayFlowTest, ReducedMotionLiftsWithoutMoving) {
     audio->reduced_motion = true;
     open_flow();
