@@ -18,9 +18,11 @@ function(mv_target_options target)
   # At -O2 and above GCC 12 reports -Wrestrict inside inlined libstdc++ string code where no overlap
   # exists, and its default -Wuse-after-free level flags pointer values merely compared after a
   # delete (WeakRef does that by design); either breaks every Release build. Level 1 still catches
-  # unconditional uses, and the asan build catches real ones.
+  # unconditional uses, and the asan build catches real ones. At -O3 it also calls the index of a
+  # moved ValueMap inside std::variant "maybe uninitialized" where every path sets it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wuse-after-free=1)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wuse-after-free=1
+                                             -Wno-maybe-uninitialized)
   endif()
   if(MV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
