@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,24 @@ protected:
         else
             harness.mouse_up(lifted_at);
         harness.step();
+    }
+    // Plays the match to its end by pointer: `press` answers the opening throw with `gesture`,
+    // `drag` carries the first hand card to the first empty cell, `wait` lets time pass.
+    void play_by_pointer(const std::function<void(mv::Vec2)>& press, const std::string& gesture,
+                         const std::function<void(mv::Vec2, mv::Vec2)>& drag,
+                         const std::function<void()>& wait) {
+        for (int i = 0; i < 60 && duel->game.phase != "complete"; ++i) {
+            settle();
+            if (duel->game.phase == "complete")
+                break;
+            if (OpeningJokenpoPanel* panel = duel->opening_panel()) {
+                press(centre(*panel->gesture_button(gesture)));
+            } else if (duel->game.turn == "human") {
+                drag(grip(duel->game.hands.human.front()), centre(*cell(first_empty_cell())));
+            }
+            wait();
+        }
+        settle();
     }
     mv::Vec2 lifted_at;
     bool carrying() { return harness.gui().is_dragging() || harness.find("TouchCardProxy"); }
@@ -758,18 +777,9 @@ TEST_F(DuelInput, WholeMatchByKeyboardAlone) {
 
 TEST_F(DuelInput, WholeMatchByTouchAlone) {
     open("medio", 23);
-    for (int i = 0; i < 60 && duel->game.phase != "complete"; ++i) {
-        settle();
-        if (duel->game.phase == "complete")
-            break;
-        if (OpeningJokenpoPanel* panel = duel->opening_panel()) {
-            tap(centre(*panel->gesture_button("tesoura")));
-        } else if (duel->game.turn == "human") {
-            finger_drag(grip(duel->game.hands.human.front()), centre(*cell(first_empty_cell())));
-        }
-        harness.step_seconds(0.4);
-    }
-    settle();
+    play_by_pointer([&](mv::Vec2 at) { tap(at); }, "tesoura",
+                    [&](mv::Vec2 from, mv::Vec2 to) { finger_drag(from, to); },
+                    [&] { harness.step_seconds(0.4); });
     harness.step_frames(3);
     EXPECT_EQ(duel->game.phase, "complete");
     EXPECT_TRUE(duel->result_opened());
@@ -777,19 +787,9 @@ TEST_F(DuelInput, WholeMatchByTouchAlone) {
 
 TEST_F(DuelInput, WholeMatchByMouseAlone) {
     open("medio", 25);
-    for (int i = 0; i < 60 && duel->game.phase != "complete"; ++i) {
-        settle();
-        if (duel->game.phase == "complete")
-            break;
-        if (OpeningJokenpoPanel* panel = duel->opening_panel()) {
-            harness.click(centre(*panel->gesture_button("papel")));
-        } else if (duel->game.turn == "human") {
-            harness.drag(grip(duel->game.hands.human.front()), centre(*cell(first_empty_cell())),
-                         10);
-        }
-        harness.step();
-    }
-    settle();
+    play_by_pointer([&](mv::Vec2 at) { harness.click(at); }, "papel",
+                    [&](mv::Vec2 from, mv::Vec2 to) { harness.drag(from, to, 10); },
+                    [&] { harness.step(); });
     harness.step_frames(3);
     EXPECT_EQ(duel->game.phase, "complete");
     EXPECT_TRUE(duel->result_opened());
