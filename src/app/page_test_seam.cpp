@@ -67,7 +67,7 @@ std::string next_move(DuelScreen& duel) {
         for (int cell = 0; cell < static_cast<int>(duel.game.board.size()); ++cell) {
             if (duel.game.board[static_cast<std::size_t>(cell)])
                 continue;
-            if (duel._tutorial_active && !duel._tutorial_accepts_drop(card, cell))
+            if (!duel._tutorial_allows_drop(card, cell))
                 continue;
             const ActionResult r = duel.rules.resolve_action(duel.game, "human", card, cell);
             if (!r.ok || !r.state)

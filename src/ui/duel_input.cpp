@@ -117,7 +117,7 @@ bool DuelScreen::_can_drop_card(const mv::Value& payload, int cell_index) {
     const auto& hand = game.hands.human;
     if (std::find(hand.begin(), hand.end(), card.as_text()) == hand.end())
         return false;
-    return !_tutorial_active || _tutorial_accepts_drop(card.as_text(), cell_index);
+    return _tutorial_allows_drop(card.as_text(), cell_index);
 }
 
 void DuelScreen::_drop_card(const mv::Value& payload, int cell_index) {

@@ -326,7 +326,6 @@ public:
     bool _tutorial_gates_card(const std::string& card_id);
     bool _tutorial_gates_cell(int cell_index);
     // While the tutorial runs, whether its current step takes this card on this cell.
-    bool _tutorial_accepts_drop(const std::string& card_id, int cell_index);
     void _tutorial_after_placement();
     void _tutorial_show_step_zero();
     void _tutorial_end();

@@ -218,7 +218,7 @@ void DuelScreen::_close_inspection() {
 // ---------------------------------------------------------------- dialogs
 
 void DuelScreen::_request_restart() {
-    if (_menu_confirmation_open() || find_child("RestartConfirmation", false))
+    if (_menu_confirmation_open() || _restart_confirmation_open())
         return;
     add_child(std::make_unique<DuelRestartConfirmation>(
         DuelRestartConfirmation::Actions{{}, [this] { _new_round(); }}, _plate_cues()));

@@ -431,17 +431,13 @@ void TutorialSpotlightLayer::invalidate() {
     previous_size_ = {-1, -1};
 }
 
-bool TutorialSpotlightLayer::changed(const std::vector<mv::Rect2>& rects,
-                                     const std::vector<SpotlightTarget>& targets,
+bool TutorialSpotlightLayer::changed(const std::vector<SpotlightTarget>& targets,
                                      mv::Vec2 view) const {
     const mv::Vec2 d = view - previous_size_;
     if (std::sqrt(d.x * d.x + d.y * d.y) > 0.75f)
         return true;
-    if (rects.size() != previous_rects.size() || targets.size() != previous_targets_.size())
+    if (targets.size() != previous_targets_.size())
         return true;
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        if (far(rects[i], previous_rects[i]))
-            return true;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const SpotlightTarget &a = targets[i], &b = previous_targets_[i];
         if (a.kind != b.kind || a.texture != b.texture || a.textures != b.textures ||
@@ -470,7 +466,8 @@ void TutorialSpotlightLayer::_process(double /*delta*/) {
         return;
     }
     std::vector<mv::Rect2> rects = host->_tutorial_target_rects(step);
-    std::vector<SpotlightTarget> targets = host->_tutorial_target_mask_specs;
+    // Refilled by every _tutorial_target_rects call, so it can be taken rather than copied.
+    std::vector<SpotlightTarget> targets = std::move(host->_tutorial_target_mask_specs);
     if (std::optional<SpotlightTarget> skip = host->_tutorial_skip_mask_spec()) {
         rects.push_back(skip->rect);
         targets.push_back(std::move(*skip));
@@ -481,7 +478,7 @@ void TutorialSpotlightLayer::_process(double /*delta*/) {
         queue_redraw();
         return;
     }
-    if (!changed(rects, targets, view))
+    if (!changed(targets, view))
         return;
     previous_size_ = view;
     previous_rects = rects;
@@ -586,10 +583,6 @@ void DuelScreen::_refresh_tutorial_overlay() {
     _show_tutorial_step(_tutorial_step);
 }
 
-bool DuelScreen::_tutorial_accepts_drop(const std::string& card_id, int cell_index) {
-    return _tutorial_allows_drop(card_id, cell_index);
-}
-
 bool DuelScreen::_tutorial_allows_drop(const std::string& card_id, int cell) const {
     if (!_tutorial_active)
         return true;
@@ -660,22 +653,19 @@ bool DuelScreen::_tutorial_gates_cell(int cell_index) {
     const int s = _tutorial_step;
     if (s != 1 && s != 2 && s != 7 && s != 9 && s != 13)
         return true;
-    bool ok = false;
+    // At step 1 the card is not selected yet, so only a drop reaches a cell.
+    const bool ok =
+        _tutorial_allows_drop(selected_card_id, cell_index) && (s != 1 || _placement_from_drag);
     const char* feedback = "";
     if (s == 1) {
-        ok = _placement_from_drag && selected_card_id == "caipora_passiva" && cell_index == 4;
         feedback =
             "Clique na Caipora passiva e depois na casa central iluminada, ou arraste a "
             "carta até ela.";
     } else if (s == 2) {
-        ok = selected_card_id == "caipora_passiva" && cell_index == 4;
         feedback = "Coloque a Caipora passiva na casa central iluminada.";
     } else if (s == 7 || s == 13) {
-        ok = selected_card_id == "caipora" && cell_index == 8;
         feedback = "Coloque a Caipora na casa iluminada, abaixo da Mula.";
     } else {
-        const std::optional<AiMove> move = DuelTutorial::scripted_player_move(game);
-        ok = move && selected_card_id == move->card_id && cell_index == move->cell_index;
         feedback = "Siga a jogada indicada: escolha a carta e a casa iluminadas.";
     }
     if (!ok)

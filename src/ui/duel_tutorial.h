@@ -116,8 +116,7 @@ public:
     void _draw(mv::Canvas& canvas) override;
 
 private:
-    bool changed(const std::vector<mv::Rect2>& rects, const std::vector<SpotlightTarget>& targets,
-                 mv::Vec2 view) const;
+    bool changed(const std::vector<SpotlightTarget>& targets, mv::Vec2 view) const;
 
     mv::WeakRef<DuelScreen> host_;
     std::vector<SpotlightTarget> previous_targets_;
