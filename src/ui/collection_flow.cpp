@@ -232,21 +232,14 @@ void CollectionFlow::_open_catalog(const std::string& kind, const std::string& d
     _catalog = weak;
     if (!editor) {
         // Beside the mode column, which starts where the menu's sidebar ends.
-        float left = 270;
-        float sidebar_end = 0;
-        if (tree() && tree()->current_scene()) {
-            if (auto* sidebar = dynamic_cast<mv::Control*>(
-                    tree()->current_scene()->find_child("MenuSidebar"))) {
-                const mv::Rect2 r = sidebar->global_rect();
-                left = r.position.x + 0.81f * r.size.x - 3;
-                sidebar_end = r.end().x;
-            }
-        }
+        const std::optional<mv::Rect2> sidebar = _sidebar_rect();
+        const float left = _frame_left();
+        const float sidebar_end = sidebar ? sidebar->end().x : 0;
         const float origin = global_position().x;
         float at = left + _modes_width() - origin;
         // A small window leaves too little room beside the column: the catalogue then lies
         // over the column, as far as it needs, though never under the sidebar.
-        const float room = size().x > 0 ? size().x : (tree() ? tree()->canvas_size().x : 0);
+        const float room = _overlay_size(0);
         if (room - at < CollectionCatalog::NARROWEST_EMBEDDED) {
             at = std::max(sidebar_end - origin, room - CollectionCatalog::NARROWEST_EMBEDDED);
             open->set_z_index(COLUMN_Z + 1);

@@ -715,9 +715,7 @@ mv::Control* MainMenu::_add_fitted_panel(mv::CenterContainer* center,
         const mv::Vec2 room{
             full.x - center->offset(mv::Side::Left) + center->offset(mv::Side::Right) - 8,
             full.y - 8};
-        float s = 1;
-        if (need.x > 0 && need.y > 0 && room.x > 0 && room.y > 0)
-            s = std::min({1.0f, room.x / need.x, room.y / need.y});
+        const float s = fit_scale(need, room);
         made->set_position({0, 0});
         made->set_size(need);
         made->set_scale({s, s});

@@ -880,8 +880,7 @@ void PlayFlow::fit_detail(mv::Control* panel, mv::MarginContainer* inset, mv::Co
         inset->set_margin(mv::Side::Bottom, bottom);
     // ...then the whole content is drawn smaller, so JOGAR stays inside the window.
     const mv::Vec2 need = inset->combined_minimum_size();
-    const float s =
-        need.x > 0 && need.y > 0 ? std::min({1.0f, room.x / need.x, room.y / need.y}) : 1.0f;
+    const float s = fit_scale(need, room);
     inset->set_anchors_and_offsets_preset(mv::LayoutPreset::TopLeft);
     inset->set_position({0, 0});
     inset->set_scale({s, s});

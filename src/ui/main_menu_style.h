@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,13 @@ inline void play_menu_cue(std::string_view cue_id) {
 inline bool menu_motion_reduced() {
     const AudioManager* audio = AudioManager::get();
     return audio && audio->reduced_motion;
+}
+
+// The scale at which content of size `need` fits `room`, never above 1; 1 when either is empty.
+inline float fit_scale(mv::Vec2 need, mv::Vec2 room) {
+    if (need.x <= 0 || need.y <= 0 || room.x <= 0 || room.y <= 0)
+        return 1.0f;
+    return std::min({1.0f, room.x / need.x, room.y / need.y});
 }
 
 // A flat box of one colour with rounded corners and an optional border.
