@@ -159,14 +159,7 @@ public:
                               below ? mv::MouseButton::WheelDown : mv::MouseButton::WheelUp);
                 harness.step();
             } else {
-                const mv::Vec2 to = middle + mv::Vec2{0, below ? -120.0f : 120.0f};
-                harness.touch_down(0, middle);
-                harness.step();
-                for (int k = 1; k <= 6; ++k) {
-                    harness.touch_move(0, middle + (to - middle) * (static_cast<float>(k) / 6));
-                    harness.step();
-                }
-                harness.touch_up(0, to);
+                harness.touch_drag(0, middle, middle + mv::Vec2{0, below ? -120.0f : 120.0f});
                 // The view settles, and a touch layout's view stops swallowing the taps that
                 // follow a drag (400 ms).
                 harness.step_seconds(0.5);

@@ -149,14 +149,7 @@ protected:
                 h.step();
                 return true;
             case Input::Touch:
-                h.touch_down(0, grip);
-                h.step();
-                for (int i = 1; i <= 8; ++i) {
-                    h.touch_move(0, grip + (target - grip) * (static_cast<float>(i) / 8));
-                    h.step();
-                }
-                h.touch_up(0, target);
-                h.step();
+                h.touch_drag(0, grip, target, 8);
                 return true;
             case Input::Keyboard:
                 if (!game->focus_by_keys("Hand_" + card))

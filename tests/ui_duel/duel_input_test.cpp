@@ -33,14 +33,7 @@ protected:
     }
     mv::Value payload(const std::string& card) const { return *duel->_make_drag_payload(card); }
     void finger_drag(mv::Vec2 from, mv::Vec2 to, int steps = 8) {
-        harness.touch_down(0, from);
-        harness.step();
-        for (int i = 1; i <= steps; ++i) {
-            harness.touch_move(0, from + (to - from) * (static_cast<float>(i) / steps));
-            harness.step();
-        }
-        harness.touch_up(0, to);
-        harness.step();
+        harness.touch_drag(0, from, to, steps);
     }
     void tap(mv::Vec2 at) {
         harness.touch_down(0, at);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_stream.h"
 
 namespace mv {
 
@@ -47,7 +48,7 @@ void SdlAudioDevice::begin_close() {
     // does not start or quit subsystems safely from two threads.
     closing_ = std::thread([id = device_] {
         SDL_CloseAudioDevice(id);
-        SDL_TLSCleanup();
+        release_audio_thread_state();
     });
 #endif
 }

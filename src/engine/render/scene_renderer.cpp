@@ -169,7 +169,7 @@ void each_op(const RenderFrame& frame, F&& fn) {
 }
 }  // namespace
 
-void SceneRenderer::remember(const RenderFrame& frame, Shown& out) {
+void SceneRenderer::remember(RenderFrame&& frame, Shown& out) {
     out.texture_revisions.clear();
     out.parameters.clear();
     each_op(frame, [&](const RenderOp& op) {
@@ -177,7 +177,7 @@ void SceneRenderer::remember(const RenderFrame& frame, Shown& out) {
         if (op.state.material)
             out.parameters.push_back(op.state.material->values());
     });
-    out.frame = frame;
+    out.frame = std::move(frame);
 }
 
 bool SceneRenderer::same_as_shown(const RenderFrame& frame) const {
@@ -227,7 +227,7 @@ bool SceneRenderer::render_if_changed(SceneTree& tree, Vec2 canvas_size, Vec2 pi
     if (last_valid_ && same_as_shown(frame))
         return false;
     backend_.render(frame);
-    remember(frame, shown_);
+    remember(std::move(frame), shown_);
     last_valid_ = true;
     return true;
 }

@@ -72,7 +72,8 @@ private:
         std::vector<std::uint64_t> texture_revisions;
         std::vector<std::map<std::string, ShaderValue>> parameters;
     };
-    static void remember(const RenderFrame& frame, Shown& out);
+    // Takes the frame just drawn, so comparing the next one costs no copy.
+    static void remember(RenderFrame&& frame, Shown& out);
     bool same_as_shown(const RenderFrame& frame) const;
 
     RenderBackend& backend_;

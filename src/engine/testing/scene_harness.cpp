@@ -108,6 +108,19 @@ void SceneHarness::drag(Vec2 from, Vec2 to, int steps) {
     step();
 }
 
+void SceneHarness::touch_drag(int finger, Vec2 from, Vec2 to, int steps) {
+    touch_down(finger, from);
+    step();
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        touch_move(finger,
+                   from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        step();
+    }
+    touch_up(finger, to);
+    step();
+}
+
 void SceneHarness::touch_down(int finger, Vec2 at) {
     fingers_.emplace_back(finger, at);
     display_.push_input(InputEvent::touch(finger, at, true));

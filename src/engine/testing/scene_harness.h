@@ -54,6 +54,8 @@ public:
     void wheel(Vec2 at, MouseButton direction = MouseButton::WheelDown);
     // Press, move in `steps` frames, release: a whole pointer drag, stepping as it goes.
     void drag(Vec2 from, Vec2 to, int steps = 6);
+    // The same with one finger: down, moved in `steps` frames, lifted.
+    void touch_drag(int finger, Vec2 from, Vec2 to, int steps = 6);
     void touch_down(int finger, Vec2 at);
     void touch_move(int finger, Vec2 to);
     void touch_up(int finger, Vec2 at);
