@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "audio/audio_manager.h"
 #include "core/player_progress.h"
@@ -37,17 +38,21 @@ std::string format_int(const char* pattern, int value) {
 }
 
 // The used rectangle of a picture as fractions of its size; the whole picture when unreadable.
+// Worked out once a run, from pixels that are looked at and not kept.
 mv::Rect2 used_fraction(const std::string& path) {
-    const mv::ImageCache::Entry entry = mv::ImageCache::global().get(path);
-    if (!entry.image || entry.image->width() <= 0 || entry.image->height() <= 0)
-        return {{0, 0}, {1, 1}};
-    const mv::Rect2i used = entry.image->used_rect();
-    if (!used.has_area())
-        return {{0, 0}, {1, 1}};
-    const float w = static_cast<float>(entry.image->width());
-    const float h = static_cast<float>(entry.image->height());
-    return {static_cast<float>(used.x) / w, static_cast<float>(used.y) / h,
-            static_cast<float>(used.w) / w, static_cast<float>(used.h) / h};
+    static std::unordered_map<std::string, mv::Rect2> known;
+    if (const auto it = known.find(path); it != known.end())
+        return it->second;
+    mv::Rect2 fraction{{0, 0}, {1, 1}};
+    const mv::ImageCache::Entry entry = mv::ImageCache::global().peek(path);
+    const mv::Rect2i used = entry.image ? entry.image->used_rect() : mv::Rect2i{};
+    if (used.has_area()) {
+        const float w = static_cast<float>(entry.image->width());
+        const float h = static_cast<float>(entry.image->height());
+        fraction = {static_cast<float>(used.x) / w, static_cast<float>(used.y) / h,
+                    static_cast<float>(used.w) / w, static_cast<float>(used.h) / h};
+    }
+    return known.emplace(path, fraction).first->second;
 }
 
 void outline_label(mv::Label& label) {

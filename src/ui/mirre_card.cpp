@@ -226,7 +226,7 @@ mv::TextureRef MirreCard::framed_portrait(const mv::TextureRef& source) {
         const bool whole =
             used.x == 0 && used.y == 0 && used.w == image->width() && used.h == image->height();
         if (used.has_area() && !whole)
-            result = mv::Texture::from_image(image->crop(used));
+            result = mv::Texture::cropped(source, used);
     }
     crops.emplace(source->id(), result);
     return result;

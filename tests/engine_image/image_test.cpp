@@ -79,6 +79,73 @@ TEST(Image, ResizeNearestKeepsBlocksBilinearBlends) {
     EXPECT_TRUE(img.resized(0, 3, ResizeFilter::Bilinear).empty());
 }
 
+TEST(Image, HalvedAveragesEachTwoByTwoAndLetsNoTransparentColourIntoEdges) {
+    struct Case {
+        const char* what;
+        ImageFormat format;
+        int width, height;
+        std::vector<Color> pixels;  // row by row
+        int want_width, want_height;
+        std::vector<Color> want;
+    };
+    const Color clear{0, 0, 0, 0}, red{1, 0, 0, 1};
+    const std::vector<Case> cases = {
+        {"an opaque pixel among transparent black keeps its colour, a quarter of its alpha",
+         ImageFormat::Rgba8,
+         2,
+         2,
+         {red, clear, clear, clear},
+         1,
+         1,
+         {{1, 0, 0, 64 / 255.0f}}},
+        {"nothing covered stays transparent",
+         ImageFormat::Rgba8,
+         2,
+         2,
+         {clear, clear, clear, clear},
+         1,
+         1,
+         {clear}},
+        {"an odd width rounds up and the last column averages itself",
+         ImageFormat::Rgb8,
+         3,
+         2,
+         {{1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0, 1, 1}},
+         2,
+         1,
+         {{128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}, {0, 0, 1, 1}}},
+        {"one channel averages its level",
+         ImageFormat::L8,
+         2,
+         3,
+         {{0, 0, 0, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}},
+         1,
+         2,
+         {{191 / 255.0f, 191 / 255.0f, 191 / 255.0f, 191 / 255.0f},
+          {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 128 / 255.0f}}},
+        {"one pixel stays one pixel", ImageFormat::Rgba8, 1, 1, {red}, 1, 1, {red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image img(c.width, c.height, c.format);
+        for (int i = 0; i < c.width * c.height; ++i)
+            img.set_pixel(i % c.width, i / c.width, c.pixels[static_cast<std::size_t>(i)]);
+        const Image half = img.halved();
+        ASSERT_EQ(half.width(), c.want_width);
+        ASSERT_EQ(half.height(), c.want_height);
+        EXPECT_EQ(half.format(), c.format);
+        for (int i = 0; i < c.want_width * c.want_height; ++i) {
+            const Color got = half.get_pixel(i % c.want_width, i / c.want_width);
+            const Color& want = c.want[static_cast<std::size_t>(i)];
+            EXPECT_NEAR(got.r, want.r, 0.5f / 255) << "pixel " << i;
+            EXPECT_NEAR(got.g, want.g, 0.5f / 255) << "pixel " << i;
+            EXPECT_NEAR(got.b, want.b, 0.5f / 255) << "pixel " << i;
+            EXPECT_NEAR(got.a, want.a, 0.5f / 255) << "pixel " << i;
+        }
+    }
+    EXPECT_TRUE(Image().halved().empty());
+}
+
 TEST(Image, BlitClipsAtEveryEdge) {
     struct Case {
         Rect2i src;

@@ -496,6 +496,106 @@ TEST_F(RenderTest, APathTextureLeavesItsPixelsToTheGpuAndDecodesAgainForReaders)
     release_texture(path);
 }
 
+namespace {
+// A 64 × 64 picture saved under `name`: left half red, right half blue.
+std::string save_halves_picture(const std::string& name) {
+    const std::string path = testing_support::output_dir() + "/" + name;
+    Image halves(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            halves.set_pixel(x, y, x < 32 ? kRed : kBlue);
+    halves.save_png(path);
+    release_texture(path);
+    return path;
+}
+}  // namespace
+
+// Pictures from files go up to the GPU no bigger than they are drawn (halved as often as still
+// covers it), and again from the file, bigger, once drawn bigger; never smaller again.
+TEST_F(RenderTest, APictureFromAFileGoesUpAtTheSizeItIsDrawnAndAgainWhenDrawnBigger) {
+    GlesBackend& backend = gl_->backend();
+    const std::string path = save_halves_picture("fixture_drawn_size.png");
+    const TextureRef tex = load_texture(path);
+    ASSERT_NE(tex, nullptr);
+    float side = 16;
+    Rect2 region{0, 0, 64, 64};
+    auto* item = add([&](Canvas& c) {
+        c.draw_texture_rect_region(tex, {0, 0, side, side}, region);
+    });
+    render();
+    const std::size_t others = backend.texture_bytes() - 16 * 16 * 4;
+    struct Step {
+        const char* what;
+        float side;
+        Rect2 region;
+        int held;  // side of the GPU copy after the frame
+    };
+    const Step steps[] = {
+        {"a quarter of its size: halved twice", 16, {0, 0, 64, 64}, 16},
+        {"a little bigger: the next size up", 20, {0, 0, 64, 64}, 32},
+        {"smaller again: the bigger copy stays", 8, {0, 0, 64, 64}, 32},
+        {"just over half: the whole picture", 33, {0, 0, 64, 64}, 64},
+        {"half of it drawn at half size still wants the whole", 16, {0, 0, 32, 32}, 64},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        side = step.side;
+        region = step.region;
+        item->queue_redraw();
+        const Image img = render();
+        EXPECT_EQ(backend.texture_bytes() - others,
+                  static_cast<std::size_t>(step.held * step.held * 4));
+        EXPECT_EQ(tex->size(), Vec2(64, 64)) << "regions stay in the picture's own pixels";
+        EXPECT_TRUE(near_color(img, 1, 1, kRed));
+        if (region.size.x == 64) {
+            EXPECT_TRUE(near_color(img, static_cast<int>(side) - 2, 1, kBlue));
+        }
+    }
+    release_texture(path);
+
+    // Pictures made in memory can't be made again: they go up whole however they are drawn.
+    const TextureRef made = Texture::from_image(*tex->image());
+    const std::size_t before = backend.texture_bytes();
+    item->set_drawing([&](Canvas& c) { c.draw_texture_rect(made, {32, 32, 8, 8}); });
+    render();
+    EXPECT_EQ(backend.texture_bytes() - before, std::size_t{64 * 64 * 4});
+}
+
+TEST_F(RenderTest, APartOfAFilesPictureIsCutFromTheFileAgainOnceUploaded) {
+    const std::string path = save_halves_picture("fixture_cut.png");
+    const TextureRef whole = load_texture(path);
+    ASSERT_NE(whole, nullptr);
+    const TextureRef part = Texture::cropped(whole, {24, 8, 16, 60});
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->size(), Vec2(16, 56)) << "clipped to the picture";
+    EXPECT_TRUE(part->holds_pixels());
+    EXPECT_FALSE(whole->holds_pixels()) << "the part took the pixels over";
+    add([&](Canvas& c) {
+        c.draw_texture_rect(part, {0, 0, 32, 64});
+        c.draw_texture_rect(whole, {32, 0, 32, 32});
+    });
+    const Image img = render();
+    EXPECT_TRUE(near_color(img, 4, 32, kRed));
+    EXPECT_TRUE(near_color(img, 28, 32, kBlue));
+    EXPECT_TRUE(near_color(img, 36, 16, kRed)) << "the whole picture decodes again";
+    EXPECT_TRUE(near_color(img, 60, 16, kBlue));
+    EXPECT_FALSE(part->holds_pixels());
+    const auto pixels = part->image();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->width(), 16);
+    EXPECT_EQ(pixels->get_pixel(7, 0), kRed);
+    EXPECT_EQ(pixels->get_pixel(8, 55), kBlue);
+    release_texture(path);
+
+    // Of a picture made in memory, the part is its own copy.
+    const TextureRef made = Texture::from_image(*pixels);
+    const TextureRef made_part = Texture::cropped(made, {8, 0, 8, 8});
+    EXPECT_TRUE(made->holds_pixels());
+    ASSERT_NE(made_part->image(), nullptr);
+    EXPECT_EQ(made_part->image()->get_pixel(0, 0), kBlue);
+    EXPECT_EQ(Texture::cropped(nullptr, {0, 0, 1, 1}), nullptr);
+}
+
 // A screen that leaves one big picture for another releases the first, then loads the second:
 // the first's GPU copy must be gone before the second decodes, yet never while someone still
 // draws it.

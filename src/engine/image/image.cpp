@@ -235,6 +235,38 @@ Image Image::crop(Rect2i rect) const {
     return out;
 }
 
+Image Image::halved() const {
+    Image out((width_ + 1) / 2, (height_ + 1) / 2, format_);
+    if (empty())
+        return out;
+    const int bpp = bytes_per_pixel();
+    const std::size_t stride = static_cast<std::size_t>(width_) * bpp;
+    for (int y = 0; y < out.height_; ++y) {
+        const std::uint8_t* row0 = pixels_.data() + static_cast<std::size_t>(2 * y) * stride;
+        const std::uint8_t* row1 = 2 * y + 1 < height_ ? row0 + stride : row0;
+        std::uint8_t* dst = out.pixels_.data() + static_cast<std::size_t>(y) * out.width_ * bpp;
+        for (int x = 0; x < out.width_; ++x, dst += bpp) {
+            const std::size_t a = static_cast<std::size_t>(2 * x) * bpp;
+            const std::size_t b = 2 * x + 1 < width_ ? a + bpp : a;
+            const std::uint8_t* p[4] = {row0 + a, row0 + b, row1 + a, row1 + b};
+            if (format_ != ImageFormat::Rgba8) {
+                for (int ch = 0; ch < bpp; ++ch)
+                    dst[ch] = static_cast<std::uint8_t>(
+                        (p[0][ch] + p[1][ch] + p[2][ch] + p[3][ch] + 2) / 4);
+                continue;
+            }
+            const unsigned alpha = p[0][3] + p[1][3] + p[2][3] + p[3][3];
+            dst[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+            for (int ch = 0; ch < 3; ++ch) {
+                const unsigned sum = p[0][ch] * p[0][3] + p[1][ch] * p[1][3] + p[2][ch] * p[2][3] +
+                                     p[3][ch] * p[3][3];
+                dst[ch] = static_cast<std::uint8_t>(alpha ? (sum + alpha / 2) / alpha : 0);
+            }
+        }
+    }
+    return out;
+}
+
 Image Image::resized(int width, int height, ResizeFilter filter) const {
     Image out(width, height, format_);
     if (empty() || out.empty())

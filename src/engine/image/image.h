@@ -81,6 +81,9 @@ public:
     // The part of `rect` inside the image.
     Image crop(Rect2i rect) const;
     Image resized(int width, int height, ResizeFilter filter) const;
+    // Half the size (odd sizes round up), each pixel the average of the two by two it covers;
+    // colours weighted by their alpha, so transparent pixels lend no colour to edges.
+    Image halved() const;
     Image converted(ImageFormat format) const;
     // Copies (replacing, not blending) `src_rect` of `src` to (dx, dy), clipped on both sides.
     void blit(const Image& src, Rect2i src_rect, int dx, int dy);

@@ -61,12 +61,20 @@ ImageCache::Entry ImageCache::get_svg(const std::string& path, int width, int he
 }
 
 ImageCache::Entry ImageCache::take_for_texture(const std::string& path) {
+    return shared_or_decoded(path, true);
+}
+
+ImageCache::Entry ImageCache::peek(const std::string& path) {
+    return shared_or_decoded(path, false);
+}
+
+ImageCache::Entry ImageCache::shared_or_decoded(const std::string& path, bool take_preloaded) {
     {
         std::lock_guard lock(mutex_);
         auto it = slots_.find(path);
         if (it != slots_.end() && it->second.loaded) {
             Entry entry{id_locked(path), it->second.image};
-            if (it->second.preloaded)
+            if (take_preloaded && it->second.preloaded)
                 slots_.erase(it);
             return entry;
         }

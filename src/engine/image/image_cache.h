@@ -34,6 +34,8 @@ public:
     // The picture for a texture: a preloaded decode is handed over and forgotten here, one that
     // pixel readers share is shared, anything else is decoded and not kept.
     Entry take_for_texture(const std::string& path);
+    // For one look at a picture's pixels: shared when held, otherwise decoded and not kept.
+    Entry peek(const std::string& path);
     // Decodes `path` now (on the calling thread) and keeps it for the next take_for_texture().
     // False when the file is missing or corrupt.
     bool preload(const std::string& path);
@@ -56,6 +58,7 @@ private:
     std::uint64_t id_locked(const std::string& key);
     std::shared_ptr<const Image> decode(const std::string& path, int svg_width, int svg_height);
     Entry get_keyed(const std::string& key, const std::string& path, int svg_width, int svg_height);
+    Entry shared_or_decoded(const std::string& path, bool take_preloaded);
 
     std::unordered_map<std::string, Slot> slots_;
     std::unordered_map<std::string, std::uint64_t> ids_;

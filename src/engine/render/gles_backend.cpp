@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace mv {
@@ -107,6 +108,7 @@ struct GlesBackend::GpuTexture {
     std::uint64_t revision = 0;
     int width = 0, height = 0;
     int bytes_per_pixel = 4;
+    int level = 0;  // times the picture was halved
     std::weak_ptr<Texture> owner;
     ~GpuTexture() {
         if (id)
@@ -255,8 +257,13 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
         slot = std::make_unique<GpuTexture>();
         slot->owner = texture;
     }
-    if (slot->revision == texture->revision())
+    // Drawn bigger than the copy held: a bigger one from the file. Not drawn by its shape this
+    // frame (a shader's input): the copy held stays, or the whole picture goes up.
+    const std::optional<int> drawn = texture->from_file() ? drawn_level(*texture) : 0;
+    const bool fresh = slot->revision != texture->revision();
+    if (!fresh && slot->level <= drawn.value_or(slot->level))
         return slot->id;
+    const int level = drawn.value_or(0);
     std::shared_ptr<const Image> pixels = texture->pixels_for_upload();
     if (!pixels || pixels->empty())
         return slot->id;
@@ -279,6 +286,10 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
     // once, and the picture itself goes before its copy is uploaded. Three channels go up as they
     // are: sampled with alpha 1.
     Image prepared;
+    for (int i = 0; i < level; ++i) {
+        prepared = img->halved();
+        img = &prepared;
+    }
     if (img->width() > max_texture_size_ || img->height() > max_texture_size_) {
         const float scale = static_cast<float>(max_texture_size_) /
                             static_cast<float>(std::max(img->width(), img->height()));
@@ -315,12 +326,70 @@ unsigned GlesBackend::texture_for(const TextureRef& texture) {
                      GL_UNSIGNED_BYTE, img->data());
     }
     slot->revision = texture->revision();
+    slot->level = level;
     slot->width = img->width();
     slot->height = img->height();
     // Drivers keep three channels as four (RGBX), so that is what the GPU copy costs.
     slot->bytes_per_pixel = img->format() == ImageFormat::L8 ? 1 : 4;
     texture->uploaded();
     return slot->id;
+}
+
+void GlesBackend::measure_drawn_sizes(const RenderFrame& frame) {
+    drawn_sizes_.clear();
+    for (const RenderPass& pass : frame.passes) {
+        if (pass.canvas_size.x <= 0 || pass.canvas_size.y <= 0)
+            continue;
+        const Vec2 scale{pass.pixel_size.x / pass.canvas_size.x,
+                         pass.pixel_size.y / pass.canvas_size.y};
+        for (const RenderOp& op : pass.ops) {
+            const Texture* texture = op.state.texture.get();
+            if (op.kind != RenderOp::Kind::Draw || !texture || !texture->from_file())
+                continue;
+            Vec2 most{0, 0};
+            const std::size_t end =
+                std::min<std::size_t>(pass.indices.size(), op.first_index + op.index_count);
+            for (std::size_t i = op.first_index; i + 3 <= end; i += 3) {
+                const std::uint32_t a = pass.indices[i], b = pass.indices[i + 1],
+                                    c = pass.indices[i + 2];
+                if (std::max({a, b, c}) >= pass.vertices.size())
+                    continue;
+                const Vertex &v0 = pass.vertices[a], &v1 = pass.vertices[b], &v2 = pass.vertices[c];
+                // The triangle's map from texture to canvas: how far one whole texture width
+                // (and height) reaches on the target.
+                const Vec2 dp1 = v1.position - v0.position, dp2 = v2.position - v0.position;
+                const Vec2 dt1 = v1.uv - v0.uv, dt2 = v2.uv - v0.uv;
+                const float det = dt1.x * dt2.y - dt2.x * dt1.y;
+                if (std::abs(det) < 1e-9f)
+                    continue;  // untextured shapes sampling one white texel
+                const Vec2 per_u = (dp1 * dt2.y - dp2 * dt1.y) / det;
+                const Vec2 per_v = (dp2 * dt1.x - dp1 * dt2.x) / det;
+                most.x = std::max(most.x, std::hypot(per_u.x * scale.x, per_u.y * scale.y));
+                most.y = std::max(most.y, std::hypot(per_v.x * scale.x, per_v.y * scale.y));
+            }
+            auto it = std::find_if(drawn_sizes_.begin(), drawn_sizes_.end(),
+                                   [&](const auto& d) { return d.first == texture; });
+            if (it == drawn_sizes_.end())
+                drawn_sizes_.emplace_back(texture, most);
+            else
+                it->second = {std::max(it->second.x, most.x), std::max(it->second.y, most.y)};
+        }
+    }
+}
+
+std::optional<int> GlesBackend::drawn_level(const Texture& texture) const {
+    auto it = std::find_if(drawn_sizes_.begin(), drawn_sizes_.end(),
+                           [&](const auto& d) { return d.first == &texture; });
+    if (it == drawn_sizes_.end())
+        return std::nullopt;
+    const Vec2 drawn = it->second;
+    int level = 0, w = texture.width(), h = texture.height();
+    while ((w > 1 || h > 1) && (w + 1) / 2 >= drawn.x && (h + 1) / 2 >= drawn.y) {
+        w = (w + 1) / 2;
+        h = (h + 1) / 2;
+        ++level;
+    }
+    return level;
 }
 
 void GlesBackend::set_max_texture_size(int size) {
@@ -503,6 +572,7 @@ void GlesBackend::render(const RenderFrame& frame) {
     g_current_backend = this;
     draw_calls_ = 0;
     collect_garbage();
+    measure_drawn_sizes(frame);
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,8 @@ public:
 
     // Pictures wider or taller than this are uploaded downsampled to fit (textures keep their
     // source size). The driver's GL_MAX_TEXTURE_SIZE by default; lower it to try small limits.
+    // Pictures from files are also uploaded halved as often as still covers the most pixels any
+    // frame drew them at, and made again from the file, bigger, once they are drawn bigger.
     void set_max_texture_size(int size);
     int max_texture_size() const { return max_texture_size_; }
 
@@ -56,6 +59,8 @@ private:
 
     bool init(std::string* error);
     unsigned texture_for(const TextureRef& texture);
+    void measure_drawn_sizes(const RenderFrame& frame);
+    std::optional<int> drawn_level(const Texture& texture) const;
     Target& target_for(const TextureRef& texture, Vec2 pixel_size);
     Program* program_for(const ShaderMaterial* material);
     void draw(const RenderPass& pass, const RenderOp& op, const Target& target, float time);
@@ -84,6 +89,8 @@ private:
     std::vector<float> uniform_floats_;
     std::vector<int> uniform_ints_;
     std::size_t vbo_capacity_ = 0, ibo_capacity_ = 0;
+    // The screen pixels the whole of each picture from a file covers at most this frame.
+    std::vector<std::pair<const Texture*, Vec2>> drawn_sizes_;
     int release_listener_ = 0;
 };
 

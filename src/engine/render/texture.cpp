@@ -67,6 +67,27 @@ std::shared_ptr<Texture> Texture::from_shared_image(std::shared_ptr<const Image>
     return t;
 }
 
+std::shared_ptr<Texture> Texture::cropped(const std::shared_ptr<Texture>& source, Rect2i rect) {
+    if (!source)
+        return nullptr;
+    const int x0 = std::clamp(rect.x, 0, source->width());
+    const int y0 = std::clamp(rect.y, 0, source->height());
+    const int x1 = std::clamp(rect.x + std::max(0, rect.w), x0, source->width());
+    const int y1 = std::clamp(rect.y + std::max(0, rect.h), y0, source->height());
+    const Rect2i part{x0, y0, x1 - x0, y1 - y0};
+    if (!source->from_file() || source->svg_size_ || source->crop_) {
+        const std::shared_ptr<const Image> pixels = source->image();
+        return Texture::from_image(pixels ? pixels->crop(part) : Image());
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->source_path_ = source->source_path_;
+    t->crop_ = part;
+    t->image_ = std::move(source->image_);
+    source->image_.reset();
+    t->size_ = {static_cast<float>(part.w), static_cast<float>(part.h)};
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::make_render_target(Vec2 size) {
     std::shared_ptr<Texture> t(new Texture());
     t->kind_ = Kind::RenderTarget;
@@ -81,7 +102,16 @@ void Texture::set_image(std::shared_ptr<const Image> image) {
     ++revision_;
 }
 
+namespace {
+// The part of a file's picture a cut texture shows (null when the file is gone).
+std::shared_ptr<const Image> cut(const std::shared_ptr<const Image>& whole, const Rect2i& part) {
+    return whole ? std::make_shared<const Image>(whole->crop(part)) : nullptr;
+}
+}  // namespace
+
 std::shared_ptr<const Image> Texture::image() const {
+    if (crop_)
+        return cut(image_ ? image_ : ImageCache::global().get(source_path_).image, *crop_);
     if (image_ || source_path_.empty())
         return image_;
     ImageCache& cache = ImageCache::global();
@@ -93,6 +123,9 @@ std::shared_ptr<const Image> Texture::image() const {
 }
 
 std::shared_ptr<const Image> Texture::pixels_for_upload() const {
+    if (crop_)
+        return cut(image_ ? image_ : ImageCache::global().take_for_texture(source_path_).image,
+                   *crop_);
     if (image_ || source_path_.empty())
         return image_;
     if (svg_size_)

@@ -14,11 +14,13 @@
 namespace mv {
 
 // A picture the GPU can sample. Image textures made from an image keep their pixels on the CPU
-// side and are uploaded (again) whenever `revision` changes. Textures loaded by path keep no CPU
-// copy once uploaded: image() decodes the file again (through the image cache, which then keeps
-// it) for code that reads pixels. Render targets and screen copies live on the GPU only.
+// side and are uploaded (again) whenever `revision` changes. Textures loaded by path, and parts
+// cut from them, keep no CPU copy once uploaded: image() decodes the file again (through the
+// image cache, which then keeps it) for code that reads pixels, and a backend may hold a smaller
+// copy of them, sized to what is drawn, and make a bigger one from the file when it is drawn
+// bigger. Render targets and screen copies live on the GPU only.
 // size() is always the source picture's, even when the GPU holds a smaller copy (pictures larger
-// than the driver's texture limit are downsampled), so regions in picture pixels line up.
+// than the driver's texture limit are downsampled too), so regions in picture pixels line up.
 class Texture;
 using TextureRef = std::shared_ptr<Texture>;
 TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size);
@@ -29,6 +31,11 @@ public:
 
     static std::shared_ptr<Texture> from_image(Image image);
     static std::shared_ptr<Texture> from_shared_image(std::shared_ptr<const Image> image);
+    // The part `rect` of `source` (clipped to it) as a texture of its own. Of a picture loaded by
+    // path, the part is cut from the file again whenever its pixels are wanted, and it takes over
+    // the pixels the whole picture holds until its first upload: most pictures cut are only ever
+    // drawn cut, and the whole one decodes again if it is drawn too.
+    static std::shared_ptr<Texture> cropped(const std::shared_ptr<Texture>& source, Rect2i rect);
     // For engine internals: a render target's texture of the given size.
     static std::shared_ptr<Texture> make_render_target(Vec2 size);
     ~Texture();
@@ -53,6 +60,8 @@ public:
     std::shared_ptr<const Image> image() const;
     // The program path a texture was loaded from (empty for textures made from images).
     const std::string& source_path() const { return source_path_; }
+    // Whether its pixels can be had again from its file: then the GPU may hold a smaller copy.
+    bool from_file() const { return !source_path_.empty(); }
 
     // For backends: the pixels to upload (decoded again, and not kept, when the CPU copy was
     // dropped), then word that they are on the GPU, which drops a path texture's CPU copy.
@@ -92,6 +101,8 @@ private:
     std::shared_ptr<const Image> image_;
     std::string source_path_;
     std::optional<Vec2> svg_size_;
+    // A part of the file's picture: image_ holds the whole one until the upload.
+    std::optional<Rect2i> crop_;
     std::uint64_t revision_ = 1;
     std::pair<int, int> changed_rows_{0, 0};
 };
