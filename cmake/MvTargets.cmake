@@ -67,9 +67,16 @@ function(mv_add_test name)
                                              MV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   mv_target_options(${name})
   # GL driver leaks are suppressed by module name (tests/lsan.supp); our own code never is.
+  # The discovery script splits a list of labels into separate words, so only the first label
+  # survives, and the environment comes first so that nothing after it is lost.
+  set(label "")
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                       PROPERTIES LABELS "${ARG_LABELS}"
+                       PROPERTIES
                        ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+                       LABELS "${label}"
                        DISCOVERY_TIMEOUT 60)
 endfunction()
 
