@@ -116,6 +116,8 @@ MirreCard::MirreCard() : mv::Button("", "MirreCard") {
     set_focus_mode(mv::FocusMode::All);
     set_cursor_shape(mv::CursorShape::PointingHand);
     comparison_colour = MirreVantleUI::PLAYER_LIGHT;
+    // A face is ten layers; at rest they are one picture, and a board of faces a few draw calls.
+    set_flattened(true);
 }
 
 MirreCard::~MirreCard() = default;

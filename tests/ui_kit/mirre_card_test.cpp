@@ -32,6 +32,7 @@ void expect_vec_near(Vec2 got, Vec2 want, float tol = 1e-3f) {
 std::set<const mv::Texture*> textures_drawn(mv::SceneTree& tree) {
     mv::RecordingBackend backend;
     mv::SceneRenderer renderer(backend);
+    renderer.set_flattening(false);  // the face's layers, not its picture
     const mv::RenderFrame frame = renderer.build(tree, {1280, 720}, {1280, 720});
     std::set<const mv::Texture*> used;
     for (const mv::RenderPass& pass : frame.passes)

@@ -29,11 +29,19 @@ public:
     // present either and costs the build alone.
     bool render_if_changed(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_size,
                            Color clear = {0, 0, 0, 1});
-    // The next render_if_changed draws whatever happened (the window lost its pixels).
-    void invalidate() { last_valid_ = false; }
+    // The next render_if_changed draws whatever happened (the window lost its pixels), and
+    // flattened items draw their pictures again.
+    void invalidate() {
+        last_valid_ = false;
+        pictures_.clear();
+    }
     // Builds the frame without giving it to the backend.
     RenderFrame build(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_size,
                       Color clear = {0, 0, 0, 1});
+
+    // Off: flattened items draw their layers one by one like any other (for tests that look at
+    // what an item draws).
+    void set_flattening(bool on) { flattening_ = on; }
 
     RenderBackend& backend() const { return backend_; }
     // Items drawn (not replayed) in the last frame; a measure of redraw work.
@@ -47,6 +55,7 @@ private:
         int z;
         std::optional<Rect2> clip;
         std::size_t order;
+        int group = -1;  // a flattened item's picture: groups_[group]
     };
     struct Canvas_ {
         int level;
@@ -64,21 +73,58 @@ private:
     void collect(Node* node, const State& state, Canvas_* canvas, std::vector<Canvas_>& canvases,
                  std::vector<RenderTarget*>& targets);
     void draw_canvas(const Canvas_& canvas, PassBuilder& builder);
+    // `canvas`'s entries in z order, tinted by `tint`, kept inside `clip` (canvas units) and
+    // moved by -`shift` (pass units).
+    void add_entries(const Canvas_& canvas, PassBuilder& builder, const Color& tint,
+                     const std::optional<Rect2>& clip, Vec2 shift);
     const DrawList& drawing_of(CanvasItem* item);
 
-    // What the last frame given to the backend showed, beyond its own data.
-    struct Shown {
-        RenderFrame frame;
+    // What a pass given to the backend drew, beyond its own data, to tell whether another pass
+    // would draw the same.
+    struct PassMemory {
+        RenderPass pass;
         std::vector<std::uint64_t> texture_revisions;
         std::vector<std::map<std::string, ShaderValue>> parameters;
+
+        void remember(RenderPass&& drawn);
+        bool same(const RenderPass& other) const;
     };
     // Takes the frame just drawn, so comparing the next one costs no copy.
-    static void remember(RenderFrame&& frame, Shown& out);
+    void remember(RenderFrame&& frame);
     bool same_as_shown(const RenderFrame& frame) const;
 
+    // A flattened item collected this frame: its subtree, as entries of its canvas.
+    struct Group {
+        CanvasItem* item;
+        Canvas_ canvas;
+    };
+    void flatten(CanvasItem* item, const State& state, Canvas_* canvas,
+                 std::vector<Canvas_>& canvases, std::vector<RenderTarget*>& targets);
+    // Draws the group's picture (drawing it again first when it changed), or its entries one by
+    // one when they cannot be drawn into a picture. `clip` is in the group's canvas units.
+    void draw_group(const Group& group, const Color& tint, const std::optional<Rect2>& clip,
+                    PassBuilder& builder);
+    // The picture of a flattened item, as last given to the backend.
+    struct Picture {
+        TextureRef texture;
+        PassMemory drawn;
+        std::uint64_t frame = 0;
+    };
+    // Takes the pictures drawn in the frame just given to the backend.
+    void commit_pictures();
+
     RenderBackend& backend_;
-    Shown shown_;
+    std::vector<PassMemory> shown_;
     bool last_valid_ = false;
+    bool flattening_ = true;
+    bool in_group_ = false;
+    bool on_screen_ = false;  // collecting the screen's items (flattening is for those alone)
+    std::vector<Group> groups_;
+    std::unordered_map<ObjectId, Picture> pictures_;
+    // Pictures redrawn by the frame being built: (item, the pass), and the passes themselves.
+    std::vector<std::pair<ObjectId, RenderPass>> pending_pictures_;
+    std::vector<RenderPass> picture_passes_;
+    Vec2 screen_canvas_, screen_pixels_;
     struct Cache {
         DrawList list;
         std::uint64_t frame = 0;

@@ -136,6 +136,9 @@ void ShaderProgram::parse(const std::string& source) {
     code_ = std::move(code);
     uses_screen_texture_ = code_.find("SCREEN_TEXTURE") != std::string::npos;
     uses_time_ = code_.find("TIME") != std::string::npos;
+    uses_screen_position_ = code_.find("SCREEN_UV") != std::string::npos ||
+                            code_.find("SCREEN_PIXEL_SIZE") != std::string::npos ||
+                            code_.find("gl_FragCoord") != std::string::npos;
 }
 
 }  // namespace mv

@@ -36,6 +36,9 @@ public:
     const ShaderParameter* parameter(const std::string& name) const;
     bool uses_screen_texture() const { return uses_screen_texture_; }
     bool uses_time() const { return uses_time_; }
+    // Reads where on the target it draws (SCREEN_UV, SCREEN_PIXEL_SIZE, gl_FragCoord): it cannot
+    // be drawn into a picture that is shown elsewhere.
+    bool uses_screen_position() const { return uses_screen_position_; }
 
     // Why the program cannot be used (file missing, or the GPU rejected it); empty when fine.
     const std::string& error() const { return error_; }
@@ -55,6 +58,7 @@ private:
     std::vector<ShaderParameter> parameters_;
     bool uses_screen_texture_ = false;
     bool uses_time_ = false;
+    bool uses_screen_position_ = false;
     std::string error_;
 };
 

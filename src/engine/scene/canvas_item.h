@@ -72,6 +72,13 @@ public:
     // none by default. Controls that clip their contents answer their rect.
     virtual std::optional<Rect2> clip_rect() const { return std::nullopt; }
 
+    // Drawn with everything below it into one picture that is redrawn only when something in it
+    // changes, and shown as one quad: many layers then cost one draw call. The subtree takes this
+    // item's place in z order (its own z indices order it within), and the modulate of this item
+    // and its ancestors applies to the picture as a whole.
+    bool is_flattened() const { return flattened_; }
+    void set_flattened(bool flattened) { flattened_ = flattened; }
+
     void queue_redraw() { redraw_pending_ = true; }
     bool redraw_pending() const { return redraw_pending_; }
     void clear_redraw_pending() { redraw_pending_ = false; }
@@ -95,6 +102,7 @@ private:
     bool visible_ = true;
     bool z_relative_ = true;
     bool top_level_ = false;
+    bool flattened_ = false;
     bool redraw_pending_ = true;
 };
 
