@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/render/canvas.h"
 #include "engine/render/material.h"
@@ -231,10 +232,48 @@ TEST_F(Flattened, DrawingThatCannotBeAPictureIsDrawnOneByOne) {
         c.make();
         frame();
         const auto [pictures, draws] = frame();
-        EXPECT_EQ(pictures, c.name == std::string("another off-screen picture") ? 1 : 0)
-            << "only the inner render target's own pass";
+        EXPECT_EQ(pictures, 0) << "no picture, and the inner target holds what it drew";
         EXPECT_GT(draws, 1);
     }
+}
+
+TEST(RenderTargetPasses, ATargetThatWouldDrawWhatItHoldsIsNotDrawnAgain) {
+    RecordingBackend backend;
+    SceneRenderer renderer{backend};
+    SceneTree tree;
+    auto* inner = tree.root()->make_child<RenderTarget>("Inner", Vec2{8, 8});
+    auto* dot = inner->make_child<DrawItem>([](Canvas& c) {
+        c.draw_rect({0, 0, 2, 2}, {1, 0, 0, 1});
+    });
+    auto* outer = tree.root()->make_child<RenderTarget>("Outer", Vec2{16, 16});
+    const TextureRef shown = inner->texture();
+    auto* frame = outer->make_child<DrawItem>([shown](Canvas& c) {
+        c.draw_texture_rect(shown, {0, 0, 8, 8});
+    });
+    auto* still = tree.root()->make_child<RenderTarget>("Still", Vec2{8, 8});
+    auto* mark = still->make_child<DrawItem>([](Canvas& c) {
+        c.draw_rect({1, 1, 2, 2}, {0, 1, 0, 1});
+    });
+    (void)frame;
+    auto targets_drawn = [&] {
+        renderer.render(tree, {64, 64}, {64, 64});
+        std::set<const Texture*> drawn;
+        for (const RenderPass& pass : backend.last_frame.passes)
+            if (pass.target)
+                drawn.insert(pass.target.get());
+        return drawn;
+    };
+    using Set = std::set<const Texture*>;
+    EXPECT_EQ(targets_drawn(), (Set{shown.get(), outer->texture().get(), still->texture().get()}));
+    EXPECT_EQ(targets_drawn(), Set{outer->texture().get()}) << "it shows another target";
+    mark->set_drawing([](Canvas& c) { c.draw_rect({1, 1, 3, 3}, {0, 1, 0, 1}); });
+    dot->set_drawing([](Canvas& c) { c.draw_rect({0, 0, 3, 3}, {1, 0, 0, 1}); });
+    EXPECT_EQ(targets_drawn(), (Set{shown.get(), outer->texture().get(), still->texture().get()}));
+    still->set_size({9, 9});
+    EXPECT_EQ(targets_drawn(), (Set{outer->texture().get(), still->texture().get()}));
+    renderer.invalidate();
+    EXPECT_EQ(targets_drawn(), (Set{shown.get(), outer->texture().get(), still->texture().get()}))
+        << "the backend may have lost them";
 }
 
 TEST_F(Flattened, OffWhenTheRendererIsToldSo) {

@@ -81,8 +81,8 @@ const DrawList& SceneRenderer::drawing_of(CanvasItem* item) {
     return cache.list;
 }
 
-void SceneRenderer::flatten(CanvasItem* item, const State& state, Canvas_* canvas, std::vector<Canvas_>& canvases,
-                            std::vector<RenderTarget*>& targets) {
+void SceneRenderer::flatten(CanvasItem* item, const State& state, Canvas_* canvas,
+                            std::vector<Canvas_>& canvases, std::vector<RenderTarget*>& targets) {
     // Inside, drawing is as the screen would have it but untinted and clipped only by the item's
     // own clip; the tint and the ancestors' clip go to the picture.
     State inner = state;
@@ -139,7 +139,7 @@ RenderFrame SceneRenderer::build(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_s
     redrawn_ = 0;
     order_ = 0;
     groups_.clear();
-    pending_pictures_.clear();
+    pending_.clear();
     picture_passes_.clear();
     RenderFrame frame;
     frame.time = static_cast<float>(static_cast<double>(ticks_usec()) / 1e6);
@@ -179,6 +179,13 @@ RenderFrame SceneRenderer::build(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_s
                          [](const Canvas_& a, const Canvas_& b) { return a.level < b.level; });
         for (const Canvas_& c : inner)
             draw_canvas(c, builder);
+        // What it already holds need not be drawn again (unless it shows another target, which
+        // may be drawn again below).
+        Drawn& drawn = targets_drawn_[rt->texture()->id()];
+        drawn.frame = frame_;
+        if (samples_only_images(pass) && drawn.memory.same(pass))
+            continue;
+        pending_.emplace_back(&drawn.memory, pass);
         frame.passes.push_back(std::move(pass));
     }
     std::reverse(frame.passes.begin(), frame.passes.end());
@@ -201,6 +208,7 @@ RenderFrame SceneRenderer::build(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_s
 
     std::erase_if(caches_, [&](const auto& kv) { return kv.second.frame != frame_; });
     std::erase_if(pictures_, [&](const auto& kv) { return kv.second.frame != frame_; });
+    std::erase_if(targets_drawn_, [&](const auto& kv) { return kv.second.frame != frame_; });
     return frame;
 }
 
@@ -229,14 +237,7 @@ void SceneRenderer::draw_group(const Group& group, const Color& tint,
     if (pictured) {
         PassBuilder inner(pass);
         add_entries(group.canvas, inner, Color{}, std::nullopt, anchor);
-        auto from_file = [](const TextureRef& t) { return !t || t->kind() == Texture::Kind::Image; };
-        for (const RenderOp& op : pass.ops) {
-            pictured = pictured && from_file(op.state.texture);
-            if (op.state.material)
-                for (const auto& [name, value] : op.state.material->values())
-                    if (const auto* t = std::get_if<TextureRef>(&value))
-                        pictured = pictured && from_file(*t);
-        }
+        pictured = samples_only_images(pass);
     }
     if (pass.vertices.empty() && pictured)
         return;  // draws nothing
@@ -277,7 +278,7 @@ void SceneRenderer::draw_group(const Group& group, const Color& tint,
     pass.target = picture.texture;
     if (!picture.drawn.same(pass)) {
         picture.texture->set_size(pass.pixel_size);
-        pending_pictures_.emplace_back(group.item->object_id(), pass);
+        pending_.emplace_back(&picture.drawn, pass);
         picture_passes_.push_back(std::move(pass));
     }
     DrawList quad;
@@ -292,11 +293,23 @@ void SceneRenderer::draw_group(const Group& group, const Color& tint,
     builder.add(quad, Transform2D{}, premultiplied, nullptr, screen_clip);
 }
 
-void SceneRenderer::commit_pictures() {
-    for (auto& [id, pass] : pending_pictures_)
-        if (auto it = pictures_.find(id); it != pictures_.end())
-            it->second.drawn.remember(std::move(pass));
-    pending_pictures_.clear();
+bool SceneRenderer::samples_only_images(const RenderPass& pass) {
+    auto image = [](const TextureRef& t) { return !t || t->kind() == Texture::Kind::Image; };
+    for (const RenderOp& op : pass.ops) {
+        if (!image(op.state.texture))
+            return false;
+        if (op.state.material)
+            for (const auto& [name, value] : op.state.material->values())
+                if (const auto* t = std::get_if<TextureRef>(&value); t && !image(*t))
+                    return false;
+    }
+    return true;
+}
+
+void SceneRenderer::commit_drawn() {
+    for (auto& [memory, pass] : pending_)
+        memory->remember(std::move(pass));
+    pending_.clear();
 }
 
 namespace {
@@ -338,8 +351,8 @@ bool SceneRenderer::PassMemory::same(const RenderPass& a) const {
         if ((x.state.texture ? x.state.texture->revision() : 0) != texture_revisions[k])
             return false;
         if (const MaterialRef& m = x.state.material) {
-            if ((m->program() && m->program()->uses_time()) || material_index >= parameters.size() ||
-                m->values() != parameters[material_index])
+            if ((m->program() && m->program()->uses_time()) ||
+                material_index >= parameters.size() || m->values() != parameters[material_index])
                 return false;
             ++material_index;
         }
@@ -364,7 +377,7 @@ bool SceneRenderer::same_as_shown(const RenderFrame& frame) const {
 
 void SceneRenderer::render(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_size, Color clear) {
     backend_.render(build(tree, canvas_size, pixel_size, clear));
-    commit_pictures();
+    commit_drawn();
     last_valid_ = false;
 }
 
@@ -374,7 +387,7 @@ bool SceneRenderer::render_if_changed(SceneTree& tree, Vec2 canvas_size, Vec2 pi
     if (last_valid_ && same_as_shown(frame))
         return false;
     backend_.render(frame);
-    commit_pictures();
+    commit_drawn();
     remember(std::move(frame));
     last_valid_ = true;
     return true;

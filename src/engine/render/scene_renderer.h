@@ -30,10 +30,11 @@ public:
     bool render_if_changed(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_size,
                            Color clear = {0, 0, 0, 1});
     // The next render_if_changed draws whatever happened (the window lost its pixels), and
-    // flattened items draw their pictures again.
+    // pictures of flattened items and render targets are drawn again.
     void invalidate() {
         last_valid_ = false;
         pictures_.clear();
+        targets_drawn_.clear();
     }
     // Builds the frame without giving it to the backend.
     RenderFrame build(SceneTree& tree, Vec2 canvas_size, Vec2 pixel_size,
@@ -110,8 +111,16 @@ private:
         PassMemory drawn;
         std::uint64_t frame = 0;
     };
-    // Takes the pictures drawn in the frame just given to the backend.
-    void commit_pictures();
+    // What a render target last drew.
+    struct Drawn {
+        PassMemory memory;
+        std::uint64_t frame = 0;
+    };
+    // Whether every texture the pass samples is a picture from pixels (not another target,
+    // whose contents may change without a new revision).
+    static bool samples_only_images(const RenderPass& pass);
+    // Takes the passes of pictures and targets drawn in the frame just given to the backend.
+    void commit_drawn();
 
     RenderBackend& backend_;
     std::vector<PassMemory> shown_;
@@ -121,8 +130,10 @@ private:
     bool on_screen_ = false;  // collecting the screen's items (flattening is for those alone)
     std::vector<Group> groups_;
     std::unordered_map<ObjectId, Picture> pictures_;
-    // Pictures redrawn by the frame being built: (item, the pass), and the passes themselves.
-    std::vector<std::pair<ObjectId, RenderPass>> pending_pictures_;
+    std::unordered_map<std::uint64_t, Drawn> targets_drawn_;  // by target texture
+    // Pictures and targets drawn by the frame being built, for their memory once it is given to
+    // the backend; and the pictures' passes.
+    std::vector<std::pair<PassMemory*, RenderPass>> pending_;
     std::vector<RenderPass> picture_passes_;
     Vec2 screen_canvas_, screen_pixels_;
     struct Cache {
