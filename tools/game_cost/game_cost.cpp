@@ -388,19 +388,21 @@ private:
 // The game's own share of a frame: the tree's step and the building of the frame's draw lists,
 // with no GL driver behind them, over a run of frames stepped here (`each_frame` before each).
 double game_frame_ms(mv::SceneTree& tree, const std::function<void(mv::SceneTree&)>& each_frame) {
-    mv::RecordingBackend recorder;
-    mv::SceneRenderer renderer(recorder);
+    // Takes frames as the GPU would, so that pictures drawn once are kept as in the game.
+    struct Discarding final : mv::RenderBackend {
+        void render(const mv::RenderFrame&) override {}
+        int last_draw_calls() const override { return 0; }
+    } nothing;
+    mv::SceneRenderer renderer(nothing);
     const mv::Vec2 size = tree.canvas_size();
-    renderer.build(tree, size, size);  // the first build draws every item
+    renderer.render(tree, size, size);  // the first frame draws every item
     constexpr int FRAMES = 120;
     const double start = thread_cpu_ms();
     for (int i = 0; i < FRAMES; ++i) {
         if (each_frame)
             each_frame(tree);
         tree.step(1.0 / 60.0);
-        const mv::RenderFrame frame = renderer.build(tree, size, size);
-        if (frame.passes.empty())
-            return 0;
+        renderer.render_if_changed(tree, size, size);
     }
     return (thread_cpu_ms() - start) / FRAMES;
 }
