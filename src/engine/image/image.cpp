@@ -93,12 +93,13 @@ std::optional<Image> from_surface(SDL_Surface* surface) {
     return result;
 }
 
-// Decode buffers of big pictures get mappings of their own, given back to the system when freed.
-// glibc otherwise raises its mapping threshold after the first big free, and the decodes after it
-// land in the heap, which keeps their pages for the run.
+// Picture buffers of a megabyte or more (decodes, parts cut from them, halved copies on their way
+// to the GPU) get mappings of their own, given back to the system when freed. glibc otherwise
+// raises its mapping threshold after the first big free, and the buffers after it land in the
+// heap, which keeps their pages for the run.
 void map_big_buffers_apart() {
 #if defined(__GLIBC__)
-    static const bool set = mallopt(M_MMAP_THRESHOLD, 4 << 20) == 1;
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
     (void)set;
 #endif
 }

@@ -82,7 +82,8 @@ std::shared_ptr<Texture> Texture::cropped(const std::shared_ptr<Texture>& source
     std::shared_ptr<Texture> t(new Texture());
     t->source_path_ = source->source_path_;
     t->crop_ = part;
-    t->image_ = std::move(source->image_);
+    if (source->image_)
+        t->image_ = std::make_shared<const Image>(source->image_->crop(part));
     source->image_.reset();
     t->size_ = {static_cast<float>(part.w), static_cast<float>(part.h)};
     return t;
@@ -110,8 +111,8 @@ std::shared_ptr<const Image> cut(const std::shared_ptr<const Image>& whole, cons
 }  // namespace
 
 std::shared_ptr<const Image> Texture::image() const {
-    if (crop_)
-        return cut(image_ ? image_ : ImageCache::global().get(source_path_).image, *crop_);
+    if (crop_ && !image_)
+        return cut(ImageCache::global().get(source_path_).image, *crop_);
     if (image_ || source_path_.empty())
         return image_;
     ImageCache& cache = ImageCache::global();
@@ -123,9 +124,8 @@ std::shared_ptr<const Image> Texture::image() const {
 }
 
 std::shared_ptr<const Image> Texture::pixels_for_upload() const {
-    if (crop_)
-        return cut(image_ ? image_ : ImageCache::global().take_for_texture(source_path_).image,
-                   *crop_);
+    if (crop_ && !image_)
+        return cut(ImageCache::global().take_for_texture(source_path_).image, *crop_);
     if (image_ || source_path_.empty())
         return image_;
     if (svg_size_)

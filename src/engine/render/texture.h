@@ -32,9 +32,9 @@ public:
     static std::shared_ptr<Texture> from_image(Image image);
     static std::shared_ptr<Texture> from_shared_image(std::shared_ptr<const Image> image);
     // The part `rect` of `source` (clipped to it) as a texture of its own. Of a picture loaded by
-    // path, the part is cut from the file again whenever its pixels are wanted, and it takes over
-    // the pixels the whole picture holds until its first upload: most pictures cut are only ever
-    // drawn cut, and the whole one decodes again if it is drawn too.
+    // path, the part is cut from the file again whenever its pixels are wanted once uploaded, and
+    // the whole picture lets go of the pixels it holds until its own upload: most pictures cut
+    // are only ever drawn cut, and the whole one decodes again if it is drawn too.
     static std::shared_ptr<Texture> cropped(const std::shared_ptr<Texture>& source, Rect2i rect);
     // For engine internals: a render target's texture of the given size.
     static std::shared_ptr<Texture> make_render_target(Vec2 size);
@@ -101,7 +101,7 @@ private:
     std::shared_ptr<const Image> image_;
     std::string source_path_;
     std::optional<Vec2> svg_size_;
-    // A part of the file's picture: image_ holds the whole one until the upload.
+    // The part of the file's picture shown (image_ holds that part alone).
     std::optional<Rect2i> crop_;
     std::uint64_t revision_ = 1;
     std::pair<int, int> changed_rows_{0, 0};
