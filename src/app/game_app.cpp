@@ -135,8 +135,9 @@ int run_game(const AppOptions& options) {
     mv::AudioStreamWav::prepare_decoding();
     auto sounds = std::make_shared<SoundPreload>(AudioManager::start_sound_paths(),
                                                  &AudioManager::load_data_file);
-    // Only for the screen that takes them: the cache would keep them for the run otherwise.
-    Alongside pictures([still = options.empty_screen] {
+    // Only for the screen that takes them: the cache would keep them for the run otherwise (so
+    // not when another screen opens first).
+    Alongside pictures([still = options.empty_screen || static_cast<bool>(options.open)] {
         if (still)
             return;
         for (const char* path : {LoadingScreen::BACKGROUND, LoadingScreen::BAR})

@@ -38,8 +38,10 @@
 #include "app/game_app.h"
 #include "app/scene_registry.h"
 #include "core/prenna_zaro_rules.h"
+#include "engine/image/image_cache.h"
 #include "engine/platform/display_server.h"
 #include "engine/platform/sdl_display_server.h"
+#include "engine/render/gles_backend.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/texture.h"
@@ -363,16 +365,21 @@ public:
         cpu_ = cpu_between(before_, thread_times(getpid()), getpid());
         seconds_ = seconds();
     }
+    // Besides the CPU: the resident set now and at its peak, and what pictures take of it now
+    // (their GPU copies, and the pixels the image cache keeps for readers).
     void print(const char* mode, mv::Vec2 size, double game_ms) const {
         const CpuSplit& cpu = cpu_;
         const double n = static_cast<double>(std::max<std::size_t>(1, frames_.size()));
+        constexpr double MIB = 1024.0 * 1024.0;
         std::printf(
             "%s size=%.0fx%.0f frames=%zu drawn=%d frames_per_s=%.1f main_ms=%.3f "
             "main_p95_ms=%.3f game_ms=%.3f renderer_ms=%.3f other_ms=%.3f draw_calls=%d "
-            "peak_rss_mib=%.1f\n",
+            "peak_rss_mib=%.1f rss_mib=%.1f gpu_pictures_mib=%.1f kept_pixels_mib=%.1f\n",
             mode, size.x, size.y, frames_.size(), drawn_, n / seconds_, cpu.main / n,
             percentile(frames_, 0.95), game_ms, cpu.renderer / n, cpu.other / n, draw_calls_,
-            status_mib(getpid(), "VmHWM"));
+            status_mib(getpid(), "VmHWM"), status_mib(getpid(), "VmRSS"),
+            static_cast<double>(mv::GlesBackend::current_texture_bytes()) / MIB,
+            static_cast<double>(mv::ImageCache::global().resident_bytes()) / MIB);
     }
 
 private:
@@ -576,12 +583,25 @@ int measure_rematches(mv::Vec2 size, int count, double step) {
     if (script.failed() || rss.empty())
         return 1;
     const auto [low, high] = std::minmax_element(rss.begin(), rss.end());
-    // The first round warms the caches (pictures, glyphs, programs); growth counts from it.
+    // The first rounds warm the caches (each card's picture the first time it is dealt, glyphs,
+    // programs): a tenth of the rounds. A round's figure wanders by a megabyte or so with what
+    // was dealt, so growth is the median of the last ten rounds against that of the ten after
+    // the warm-up.
+    const std::size_t warm = std::max<std::size_t>(1, rss.size() / 10);
+    auto median = [&rss](std::size_t from, std::size_t to) {
+        from = std::min(from, rss.size() - 1);
+        std::vector<double> part(rss.begin() + static_cast<std::ptrdiff_t>(from),
+                                 rss.begin() + static_cast<std::ptrdiff_t>(std::max(from + 1, to)));
+        return percentile(part, 0.5);
+    };
+    const double early = median(warm, std::min(rss.size(), warm + 10));
+    const double late = median(rss.size() > 10 ? rss.size() - 10 : 0, rss.size());
     std::printf(
-        "rematches size=%.0fx%.0f rounds=%zu first_rss_mib=%.1f last_rss_mib=%.1f "
-        "growth_mib=%.1f min_rss_mib=%.1f max_rss_mib=%.1f peak_rss_mib=%.1f\n",
-        size.x, size.y, rss.size(), rss.front(), rss.back(), rss.back() - rss.front(), *low, *high,
-        std::max(*high, status_mib(self, "VmHWM")));
+        "rematches size=%.0fx%.0f rounds=%zu warm_up_rounds=%zu first_rss_mib=%.1f "
+        "after_warm_up_rss_mib=%.1f last_ten_rss_mib=%.1f last_rss_mib=%.1f growth_mib=%.1f "
+        "min_rss_mib=%.1f max_rss_mib=%.1f peak_rss_mib=%.1f\n",
+        size.x, size.y, rss.size(), warm, rss.front(), early, late, rss.back(), late - early, *low,
+        *high, std::max(*high, status_mib(self, "VmHWM")));
     return 0;
 }
 

@@ -7,6 +7,8 @@
 # "the game's share" the step and the building of the draw lists alone, "renderer" the software
 # renderer's own threads, which a GPU would take over (not a target). Peak RSS is the larger of
 # the full-board duel's and the rematches'; with the software renderer it holds the textures too.
+# Growth over the rematches is the median of the last ten rounds against that of the ten after
+# the first tenth of them, which warm the caches.
 set -e
 cd "$(dirname "$0")/../.."
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ]; then
@@ -50,7 +52,12 @@ row "menu idle frame, CPU of the main thread (ms)" "$(value menu main_ms)" "$(va
 row "  the game's share, no GL driver (ms)" "$(value menu game_ms)" "" 0.2
 peak=$(printf '%s\n%s\n' "$(value duel peak_rss_mib)" "$(value rematches peak_rss_mib)" | sort -n | tail -n 1)
 row "peak RSS during a duel (MiB)" "$peak" "$(value floor peak_rss_mib)" 200
+printf "  %-42s %12s\n" "resident once settled (MiB)" "$(value duel rss_mib)"
+printf "  %-42s %12s\n" "  pictures' GPU copies (MiB)" "$(value duel gpu_pictures_mib)"
+printf "  %-42s %12s\n" "  pixels kept for readers (MiB)" "$(value duel kept_pixels_mib)"
 row "RSS growth over $rounds rematches (MiB, flat)" "$(value rematches growth_mib)" "" 1
+printf "  %-42s %12s\n" "after the warm-up, median of ten (MiB)" "$(value rematches after_warm_up_rss_mib)"
+printf "  %-42s %12s\n" "the last ten rounds, median (MiB)" "$(value rematches last_ten_rss_mib)"
 row "exec to first drawn frame, median (ms)" "$(first_frame mirre_vantle)" "$(first_frame mv_bare_window)" 300
 echo
 printf "%-44s %12s %12s\n" "software renderer threads, CPU per frame" "" ""

@@ -673,6 +673,10 @@ std::size_t GlesBackend::texture_bytes() const {
     return total;
 }
 
+std::size_t GlesBackend::current_texture_bytes() {
+    return g_current_backend ? g_current_backend->texture_bytes() : 0;
+}
+
 void GlesBackend::collect_garbage() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second->owner.expired(); });
     std::erase_if(targets_, [](const auto& kv) { return kv.second->owner.expired(); });

@@ -50,6 +50,8 @@ public:
 
     // Bytes of picture pixels held on the GPU now (render targets and the screen not counted).
     std::size_t texture_bytes() const;
+    // The same of the backend that drew last (0 when none): for measurements from outside.
+    static std::size_t current_texture_bytes();
 
 private:
     GlesBackend() = default;
