@@ -363,6 +363,8 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
 
     auto* rail = safe->make_child<mv::Control>("MenuSidebar");
     rail->set_mouse_filter(mv::MouseFilter::Ignore);
+    // Still while the background moves: one picture instead of four draw calls an entry.
+    rail->set_flattened(true);
     rail->set_custom_minimum_size({w, 0});
     rail->set_h_size_flags(mv::SIZE_SHRINK_BEGIN);
 
