@@ -25,7 +25,6 @@ constexpr Color SHADE_INK{0.015f, 0.03f, 0.045f, 1.0f};
 constexpr Color BLUE_SPARK = Color::hex_rgb(0x7fe7ff);
 constexpr Color WARM_SPARK = Color::hex_rgb(0xffc46a);
 constexpr Color LEAF = Color::hex_rgb(0x809b52);
-constexpr int DISC_SEGMENTS = 12;
 
 float frac(double a) {
     return static_cast<float>(a - std::floor(a));
@@ -44,36 +43,37 @@ Vec2 round(Vec2 v) {
     return v.round();
 }
 
-// Discs are drawn as fans on the stack: the canvas's own circles build a list per call, and the
-// backdrop draws about two hundred of them a frame.
-const std::array<Vec2, DISC_SEGMENTS>& unit_ring() {
-    static const std::array<Vec2, DISC_SEGMENTS> ring = [] {
-        std::array<Vec2, DISC_SEGMENTS> out;
-        for (int i = 0; i < DISC_SEGMENTS; ++i) {
-            const float t =
-                2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / DISC_SEGMENTS;
-            out[static_cast<std::size_t>(i)] = {std::cos(t), std::sin(t)};
+// Discs of every size are one small picture, and the sparks' bars draw from its white corner,
+// so a whole field of particles is a few hundred triangles in one draw call.
+constexpr int DISC_TEXELS = 64;
+constexpr int DISC_WHITE = DISC_TEXELS + 2;  // after a transparent column, a white block
+
+mv::TextureRef make_disc_sprite() {
+    mv::Image img(DISC_WHITE + 4, DISC_TEXELS);
+    img.fill({0, 0, 0, 0});
+    const float c = DISC_TEXELS * 0.5f, radius = c - 1.0f;
+    for (int y = 0; y < DISC_TEXELS; ++y)
+        for (int x = 0; x < DISC_TEXELS; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+            if (cover > 0)
+                img.set_pixel(x, y, {1, 1, 1, cover});
         }
-        return out;
-    }();
-    return ring;
+    for (int y = 0; y < 4; ++y)
+        for (int x = DISC_WHITE; x < DISC_WHITE + 4; ++x)
+            img.set_pixel(x, y, {1, 1, 1, 1});
+    mv::TextureRef t = mv::Texture::from_image(std::move(img));
+    t->white_uv = Vec2{(DISC_WHITE + 2.0f) / (DISC_WHITE + 4.0f), 2.0f / DISC_TEXELS};
+    return t;
 }
 
-void disc(mv::Canvas& canvas, Vec2 centre, float radius, Color colour) {
+void disc(mv::Canvas& canvas, const mv::TextureRef& sprite, Vec2 centre, float radius,
+          Color colour) {
     if (radius <= 0 || colour.a <= 0)
         return;
-    const std::uint32_t packed = mv::pack_rgba8(colour);
-    std::array<mv::Vertex, DISC_SEGMENTS> v;
-    const auto& ring = unit_ring();
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        v[i] = {centre + ring[i] * radius, {}, packed};
-    std::array<std::uint32_t, (DISC_SEGMENTS - 2) * 3> idx;
-    for (std::uint32_t i = 1, k = 0; i + 1 < DISC_SEGMENTS; ++i) {
-        idx[k++] = 0;
-        idx[k++] = i;
-        idx[k++] = i + 1;
-    }
-    canvas.add_triangles(v, idx, nullptr);
+    canvas.set_texture_filter(mv::TextureFilter::Linear);  // a round edge at every size
+    canvas.draw_texture_rect_region(sprite, {centre - Vec2{radius, radius}, Vec2{2, 2} * radius},
+                                    {0, 0, DISC_TEXELS, DISC_TEXELS}, colour);
 }
 
 // A rectangle of `size` centred on `centre`, its corner and size on whole pixels.
@@ -206,6 +206,7 @@ Rect2 DuelAtmosphere::flame_rect(int torch) const {
 
 void DuelAtmosphere::_ready() {
     left_shade_ = shade_ramp(true);
+    disc_sprite_ = make_disc_sprite();
     right_shade_ = shade_ramp(false);
     build_layers();
     apply_lighting();
@@ -394,9 +395,9 @@ void DuelAtmosphere::draw_particle_field(mv::Canvas& canvas, bool foreground) co
         const float pulse = std::max(0.0f, static_cast<float>(std::sin(1.25 * t + 1.9 * s)));
         const float a =
             std::min(1.0f, (0.46f + 0.46f * pulse * pulse) * (foreground ? 0.46f : 0.77f) * glow);
-        disc(canvas, centre, 3.2f * r, with_alpha(tint, 0.12f * a));
-        disc(canvas, centre, 1.8f * r, with_alpha(tint, 0.25f * a));
-        disc(canvas, centre, r, with_alpha(tint, 0.72f * a));
+        disc(canvas, disc_sprite_, centre, 3.2f * r, with_alpha(tint, 0.12f * a));
+        disc(canvas, disc_sprite_, centre, 1.8f * r, with_alpha(tint, 0.25f * a));
+        disc(canvas, disc_sprite_, centre, r, with_alpha(tint, 0.72f * a));
         const float side = std::max(1.0f, std::round(0.75f * r));
         bar(canvas, centre, {side, side}, with_alpha(core, a));
         if (!foreground && n > 0.82f) {
@@ -435,7 +436,7 @@ void DuelAtmosphere::draw_sparks(mv::Canvas& canvas) const {
             const float alpha =
                 (1 - p) * (0.72f + 0.28f * static_cast<float>(std::sin(2 * t + 1.6 * s)));
             const float r = std::max(1.0f, pixel * (0.9f + 1.2f * frac(0.417 * s)));
-            disc(canvas, centre, 3.2f * r, with_alpha(tint, 0.13f * alpha));
+            disc(canvas, disc_sprite_, centre, 3.2f * r, with_alpha(tint, 0.13f * alpha));
             bar(canvas, centre, {r, 3 * r}, with_alpha(hot, 0.84f * alpha));
             bar(canvas, centre, {3 * r, r}, with_alpha(tint, 0.62f * alpha));
         }

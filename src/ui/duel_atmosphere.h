@@ -92,6 +92,7 @@ private:
     mv::TextureRef picture_;
     mv::TextureRef flame_sheet_;
     mv::TextureRef left_shade_;
+    mv::TextureRef disc_sprite_;
     mv::TextureRef right_shade_;
     mv::MaterialRef lighting_;
     double elapsed_ = 0.0;
