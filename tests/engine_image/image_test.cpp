@@ -410,6 +410,32 @@ TEST(ImageCache, PreloadedPicturesAreHandedToOneTextureAndPixelReadersKeepTheirs
     EXPECT_EQ(cache.take_for_texture(kOut + "/nope.png").image, nullptr);
 }
 
+// A look at the pixels keeps nothing it decoded, and takes nothing from a texture waiting for
+// its preloaded decode.
+TEST(ImageCache, APeekSharesWhatIsHeldAndKeepsNothingItDecoded) {
+    ImageCache cache;
+    std::filesystem::create_directories(kOut);
+    const std::string path = kOut + "/peeked.png";
+    ASSERT_TRUE(checker_2x2().save_png(path));
+    const std::uint64_t start = cache.decode_count();
+
+    const auto first = cache.peek(path);
+    ASSERT_NE(first.image, nullptr);
+    EXPECT_EQ(*first.image, checker_2x2());
+    EXPECT_EQ(cache.resident_bytes(), 0u);
+    EXPECT_EQ(first.id, cache.id_for(path));
+
+    ASSERT_TRUE(cache.preload(path));
+    const std::uint64_t preloaded = cache.decode_count();
+    const auto shared = cache.peek(path);
+    EXPECT_EQ(cache.decode_count(), preloaded) << "the preloaded decode is shared";
+    EXPECT_EQ(cache.take_for_texture(path).image.get(), shared.image.get())
+        << "and still handed to the texture";
+    EXPECT_EQ(cache.resident_bytes(), 0u);
+    EXPECT_EQ(cache.decode_count(), start + 2);
+    EXPECT_EQ(cache.peek(kOut + "/nope.png").image, nullptr);
+}
+
 // SDL keeps its error text in thread storage that only this frees.
 struct SdlThreadStorage : ::testing::Environment {
     void TearDown() override { SDL_TLSCleanup(); }

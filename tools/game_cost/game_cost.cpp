@@ -570,7 +570,8 @@ int measure_rematches(mv::Vec2 size, int count, double step) {
             if (!duel_of(tree) || duel_of(tree)->_session_token == *session)
                 return false;
             rss.push_back(status_mib(self, "VmRSS"));
-            std::printf("rematch round=%d rss_mib=%.1f\n", round, rss.back());
+            std::printf("rematch round=%d rss_mib=%.1f decodes=%llu\n", round, rss.back(),
+                        static_cast<unsigned long long>(mv::ImageCache::global().decode_count()));
             std::fflush(stdout);
             return true;
         });
