@@ -553,6 +553,18 @@ TEST_F(RenderTest, APictureFromAFileGoesUpAtTheSizeItIsDrawnAndAgainWhenDrawnBig
     }
     release_texture(path);
 
+    // On a high-density screen a canvas unit is more than a pixel: the copy follows the pixels.
+    const std::string dense_path = save_halves_picture("fixture_drawn_dense.png");
+    const TextureRef dense = load_texture(dense_path);
+    ASSERT_NE(dense, nullptr);
+    item->set_drawing([&](Canvas& c) { c.draw_texture_rect(dense, {0, 0, 16, 16}); });
+    const std::size_t before_dense = backend.texture_bytes();
+    gl_->renderer().render(*tree_, {32, 32}, {64, 64});
+    EXPECT_EQ(backend.texture_bytes() - before_dense, std::size_t{32 * 32 * 4})
+        << "16 units are 32 pixels here";
+    EXPECT_TRUE(near_color(backend.read_screen(), 29, 16, kBlue));
+    release_texture(dense_path);
+
     // Pictures made in memory can't be made again: they go up whole however they are drawn.
     const TextureRef made = Texture::from_image(*tex->image());
     const std::size_t before = backend.texture_bytes();
