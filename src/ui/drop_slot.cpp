@@ -53,8 +53,6 @@ void DropSlot::_drop_data(mv::Vec2 local, const mv::Value& data) {
 
 void DropSlot::_enter_tree() {
     mv::BaseButton::_enter_tree();
-    if (!_socket)
-        _socket = mv::load_texture(SOCKET_ART);
     if (!_focus_mark) {
         auto mark = std::make_unique<FocusMark>(*this);
         mark->set_z_index(1);
@@ -99,6 +97,9 @@ void DropSlot::_draw(mv::Canvas& canvas) {
     ground.corner_detail = 1;
     // Stands 4 px lower than the socket, as its shadowed base.
     canvas.draw_flat_box({{1, 5}, s - mv::Vec2{2, 2}}, ground);
+    // Loaded when first drawn: slots over a board whose art has the sockets never decode it.
+    if (!_socket)
+        _socket = mv::load_texture(SOCKET_ART);
     if (_socket)
         canvas.draw_texture_rect_region(_socket, rect, SOCKET_REGION);
     const mv::Color edge = edge_colour();
