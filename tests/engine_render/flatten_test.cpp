@@ -74,11 +74,13 @@ TEST_F(RenderTest, AFlattenedItemLooksTheSameAsItsLayersDrawnOneByOne) {
         Vec2 scale;
         Color parent_tint;
         bool clipped_by_ancestor;
+        Vec2 canvas;  // in units, on a screen of 64 × 64 pixels
     };
     const Case cases[] = {
-        {"at a fraction of a pixel", {1, 1}, {1, 1, 1, 1}, false},
-        {"scaled up under a tinted parent", {1.7f, 1.3f}, {1, 0.6f, 0.8f, 1}, false},
-        {"cut by an ancestor's clip", {1.2f, 1.2f}, {1, 1, 1, 1}, true},
+        {"at a fraction of a pixel", {1, 1}, {1, 1, 1, 1}, false, {64, 64}},
+        {"scaled up under a tinted parent", {1.7f, 1.3f}, {1, 0.6f, 0.8f, 1}, false, {64, 64}},
+        {"cut by an ancestor's clip", {1.2f, 1.2f}, {1, 1, 1, 1}, true, {64, 64}},
+        {"on a screen of two pixels a unit", {1, 1}, {1, 1, 1, 1}, true, {32, 32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,17 +99,23 @@ TEST_F(RenderTest, AFlattenedItemLooksTheSameAsItsLayersDrawnOneByOne) {
             parent = holder->make_child<Clip>(nullptr);
         }
         Stack stack = make_stack(parent, tex);
+        auto shot = [&] {
+            gl_->renderer().render(*tree_, c.canvas, {64, 64});
+            return gl_->backend().read_screen();
+        };
         gl_->renderer().set_flattening(false);
-        const Image layers = render({64, 64});
+        const Image layers = shot();
         gl_->renderer().set_flattening(true);
         stack.root->set_flattened(true);
-        const Image picture = render({64, 64});
+        const Image picture = shot();
         const int before = gl_->backend().last_draw_calls();
         // Within rounding of the picture's own eight bits per channel.
         EXPECT_LE(largest_difference(layers, picture), 3.0f / 255.0f);
-        render({64, 64});
+        shot();
         EXPECT_LT(gl_->backend().last_draw_calls(), before) << "shown again without its layers";
-        EXPECT_LE(largest_difference(layers, render({64, 64})), 3.0f / 255.0f);
+        EXPECT_LE(largest_difference(layers, shot()), 3.0f / 255.0f);
+        picture.save_png(testing_support::output_dir() + "/Flattened." +
+                         std::to_string(&c - cases) + ".png");
     }
 }
 
