@@ -502,6 +502,19 @@ void MainMenu::_build_sidebar(mv::Control* safe) {
         });
     }
 
+    // The item height leaves 170 for the rest of the column, a little short of what it takes:
+    // on windows of about 620 to 660 high (a 1280 x 720 screen's window) the column would scroll
+    // by a few pixels, its bar over the logo. The items give up those pixels first, down to 48.
+    const auto safe_area = UI::safe_margins(screen, 0);
+    const float room = h - static_cast<float>(safe_area.top + safe_area.bottom) -
+                       inset->margin(mv::Side::Top) - inset->margin(mv::Side::Bottom);
+    const float over = layout->combined_minimum_size().y - room;
+    if (over > 0 && item_h > 48) {
+        const float fitted = std::max(48.0f, std::floor(item_h - over / 5.0f));
+        for (SidebarAction* action : _sidebar_actions)
+            action->set_custom_minimum_size({item_w, fitted});
+    }
+
     // The rail is never narrower than what it holds (the version line is never cut): on the
     // smallest windows the overlays, placed from the rail, would start under its items.
     const float need = inset->combined_minimum_size().x;

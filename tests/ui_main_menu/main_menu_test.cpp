@@ -62,7 +62,8 @@ TEST_F(MenuTest, PlayItemOpensTheFlowAndMarksItselfWithTheStrip) {
     EXPECT_FALSE(strip->is_visible());
 }
 
-// Width 780 and height 620 are where the compact layouts begin; items never drop below 48.
+// Width 780 and height 620 are where the compact layouts begin; items never drop below 48. Just
+// above 620 the items give up the few pixels that keep the column from scrolling.
 TEST_F(MenuTest, SizeThresholdsAtTheirBoundaries) {
     struct Case {
         Vec2 size;
@@ -72,7 +73,7 @@ TEST_F(MenuTest, SizeThresholdsAtTheirBoundaries) {
     };
     const Case cases[] = {
         {{779, 720}, true, 13, 48},   {{780, 720}, false, 13, 62},   {{1280, 619}, false, 11, 48},
-        {{1280, 620}, false, 13, 62}, {{1280, 1080}, false, 13, 62}, {{1280, 480}, false, 11, 48},
+        {{1280, 620}, false, 13, 54}, {{1280, 1080}, false, 13, 62}, {{1280, 480}, false, 11, 48},
     };
     open_menu();
     for (const Case& c : cases) {
@@ -660,6 +661,22 @@ TEST_F(MenuTest, TouchSettingsHaveNoDisplayModeHintOrHeadingMark) {
 
 namespace mirre::testing_menu {
 namespace {
+
+// Windows from a 1280 x 720 screen's up: the sidebar's column fits without scrolling, so no scroll
+// bar crosses the logo, and its items keep at least 48 of height.
+TEST_F(MenuTest, TheSidebarColumnFitsWithoutScrollingOnCommonWindows) {
+    open_menu();
+    for (Vec2 size : {Vec2{1152, 648}, Vec2{1024, 640}, Vec2{1229, 691}, Vec2{1280, 720},
+                      Vec2{1920, 1080}, Vec2{800, 600}, Vec2{1024, 576}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        resize(size);
+        auto* scroll = harness.find_as<mv::ScrollContainer>("SidebarScroll");
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_LE(scroll->max_scroll().y, 0.0f);
+        EXPECT_GE(control("AudioSettings")->size().y, 48.0f);
+        EXPECT_LE(control("GameVersion")->global_rect().end().y, size.y);
+    }
+}
 
 // The smallest and largest windows in both orientations, each resize landing mid-animation with
 // an overlay open: the menu rebuilds and brings the overlay back.
