@@ -55,16 +55,7 @@ protected:
         mv::ProjectSettings::get().mobile_preview = GetParam().phone;
         game = std::make_unique<GameDriver>(folder.path(), mv::Vec2{1280, 720}, 7);
     }
-    MainMenu* reach_menu() {
-        EXPECT_TRUE(game->step_until([&] { return game->scene_as<MainMenu>() != nullptr; }, 10.0))
-            << "the start-up hands over to the menu";
-        game->harness.step_frames(30);
-        if (input() == Input::Keyboard) {
-            game->harness.tap_key(mv::Key::Shift);  // a first key only shows the focus
-            game->harness.step();
-        }
-        return game->scene_as<MainMenu>();
-    }
+    MainMenu* reach_menu() { return game->reach_menu(input()); }
     bool press(std::string_view name, int frames = 6) { return game->press(name, input(), frames); }
 
     CollectionFlow* collection() {

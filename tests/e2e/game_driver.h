@@ -125,6 +125,18 @@ public:
         harness.step_frames(frames);
         return true;
     }
+    // From the start-up screen to the menu, its intro done; by keyboard a first key, which only
+    // shows where the focus is. Null when the menu never came.
+    MainMenu* reach_menu(Input input) {
+        EXPECT_TRUE(step_until([&] { return scene_as<MainMenu>() != nullptr; }, 10.0))
+            << "the start-up hands over to the menu";
+        harness.step_frames(30);
+        if (input == Input::Keyboard) {
+            harness.tap_key(mv::Key::Shift);
+            harness.step();
+        }
+        return scene_as<MainMenu>();
+    }
     // A click (the pointer moved there first) or a tap at `at`.
     void point_at(mv::Vec2 at, Input input) {
         if (input == Input::Mouse) {

@@ -35,15 +35,7 @@ protected:
     // Through the start-up screen to the menu.
     MainMenu* reach_menu() {
         EXPECT_NE(game->scene_as<LoadingScreen>(), nullptr) << "the game opens on its start-up";
-        EXPECT_TRUE(game->step_until([&] { return game->scene_as<MainMenu>() != nullptr; }, 10.0))
-            << "the start-up hands over to the menu";
-        game->harness.step_frames(30);  // the menu's intro
-        if (input() == Input::Keyboard) {
-            // A first key only shows where the focus is.
-            game->harness.tap_key(mv::Key::Shift);
-            game->harness.step();
-        }
-        return game->scene_as<MainMenu>();
+        return game->reach_menu(input());
     }
     bool press(std::string_view name, int frames = 3) { return game->press(name, input(), frames); }
 

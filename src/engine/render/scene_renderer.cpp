@@ -276,9 +276,9 @@ void SceneRenderer::draw_group(const Group& group, const Color& tint,
     if (!picture.texture)
         picture.texture = Texture::make_render_target(pass.pixel_size);
     pass.target = picture.texture;
-    if (!picture.drawn.same(pass)) {
+    if (!picture.memory.same(pass)) {
         picture.texture->set_size(pass.pixel_size);
-        pending_.emplace_back(&picture.drawn, pass);
+        pending_.emplace_back(&picture.memory, pass);
         picture_passes_.push_back(std::move(pass));
     }
     DrawList quad;
@@ -312,22 +312,14 @@ void SceneRenderer::commit_drawn() {
     pending_.clear();
 }
 
-namespace {
-template <class F>
-void each_op(const RenderPass& pass, F&& fn) {
-    for (const RenderOp& op : pass.ops)
-        fn(op);
-}
-}  // namespace
-
 void SceneRenderer::PassMemory::remember(RenderPass&& drawn) {
     texture_revisions.clear();
     parameters.clear();
-    each_op(drawn, [&](const RenderOp& op) {
+    for (const RenderOp& op : drawn.ops) {
         texture_revisions.push_back(op.state.texture ? op.state.texture->revision() : 0);
         if (op.state.material)
             parameters.push_back(op.state.material->values());
-    });
+    }
     pass = std::move(drawn);
 }
 

@@ -105,16 +105,14 @@ private:
     // one when they cannot be drawn into a picture. `clip` is in the group's canvas units.
     void draw_group(const Group& group, const Color& tint, const std::optional<Rect2>& clip,
                     PassBuilder& builder);
-    // The picture of a flattened item, as last given to the backend.
-    struct Picture {
-        TextureRef texture;
-        PassMemory drawn;
-        std::uint64_t frame = 0;
-    };
-    // What a render target last drew.
+    // What a render target, or a flattened item's picture, last drew, and the last frame that
+    // had it.
     struct Drawn {
         PassMemory memory;
         std::uint64_t frame = 0;
+    };
+    struct Picture : Drawn {
+        TextureRef texture;
     };
     // Whether every texture the pass samples is a picture from pixels (not another target,
     // whose contents may change without a new revision).
