@@ -56,8 +56,7 @@ ImageCache::Entry ImageCache::get(const std::string& path) {
 }
 
 ImageCache::Entry ImageCache::get_svg(const std::string& path, int width, int height) {
-    const std::string key = path + "@" + std::to_string(width) + "x" + std::to_string(height);
-    return get_keyed(key, path, width, height);
+    return get_keyed(sized_key(path, width, height), path, width, height);
 }
 
 ImageCache::Entry ImageCache::take_for_texture(const std::string& path) {
@@ -103,9 +102,15 @@ bool ImageCache::preload(const std::string& path) {
 
 void ImageCache::release(const std::string& path) {
     std::lock_guard lock(mutex_);
-    const std::string sized = path + "@";
-    std::erase_if(slots_,
-                  [&](const auto& kv) { return kv.first == path || kv.first.starts_with(sized); });
+    std::erase_if(slots_, [&](const auto& kv) { return key_of(kv.first, path); });
+}
+
+std::string ImageCache::sized_key(const std::string& path, int width, int height) {
+    return path + "@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+bool ImageCache::key_of(const std::string& key, const std::string& path) {
+    return key.starts_with(path) && (key.size() == path.size() || key[path.size()] == '@');
 }
 
 void ImageCache::clear() {

@@ -42,6 +42,11 @@ public:
     // Forgets the pixels of `path` (and of its SVG sizes); the id stays.
     void release(const std::string& path);
 
+    // The key of `path` rasterised at a size, and whether a key is `path`'s own or one of its
+    // sizes: other caches by path key their entries alike, so a release finds them all.
+    static std::string sized_key(const std::string& path, int width, int height);
+    static bool key_of(const std::string& key, const std::string& path);
+
     std::uint64_t id_for(const std::string& key);
     void clear();
 

@@ -160,15 +160,14 @@ std::unordered_map<std::string, TextureRef>& texture_cache() {
 
 TextureRef load_texture(const std::string& path, std::optional<Vec2> svg_size) {
     auto& cache = texture_cache();
-    std::string key = path;
-    if (svg_size)
-        key += "@" + std::to_string(svg_size->x) + "x" + std::to_string(svg_size->y);
+    const int svg_width = svg_size ? static_cast<int>(svg_size->x) : 0;
+    const int svg_height = svg_size ? static_cast<int>(svg_size->y) : 0;
+    const std::string key = svg_size ? ImageCache::sized_key(path, svg_width, svg_height) : path;
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
-    const ImageCache::Entry entry =
-        svg_size ? ImageCache::global().get_svg(path, static_cast<int>(svg_size->x),
-                                                static_cast<int>(svg_size->y))
-                 : ImageCache::global().take_for_texture(path);
+    const ImageCache::Entry entry = svg_size
+                                        ? ImageCache::global().get_svg(path, svg_width, svg_height)
+                                        : ImageCache::global().take_for_texture(path);
     TextureRef texture;
     if (entry.image && !entry.image->empty()) {
         texture = Texture::from_shared_image(entry.image);
@@ -201,9 +200,8 @@ void remove_texture_release_listener(int id) {
 }
 
 void release_texture(const std::string& path) {
-    const std::string sized = path + "@";
     std::erase_if(texture_cache(),
-                  [&](const auto& kv) { return kv.first == path || kv.first.starts_with(sized); });
+                  [&](const auto& kv) { return ImageCache::key_of(kv.first, path); });
     ImageCache::global().release(path);
     for (const ReleaseListener& l : release_listeners())
         l.free_unheld();
